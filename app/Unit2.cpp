@@ -1,0 +1,614 @@
+#include "Unit2.h"
+
+#include "core/convert.h"
+#include "core/filelocations.h"
+#include "core/webhebrew.h"
+#include "errorreport.h"
+#include "platform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+
+#ifndef ZEMBA_COPYRIGHT
+#define ZEMBA_COPYRIGHT "(c) Zemba developers"
+#endif
+#ifndef ZEMBA_AUTHOR
+#define ZEMBA_AUTHOR "Zemba developers"
+#endif
+#ifndef ZEMBA_EMAIL
+#define ZEMBA_EMAIL "zemba@localhost"
+#endif
+
+namespace zemba {
+
+THMain* HMain = nullptr;
+
+namespace {
+
+const QColor kWindowBlue(128, 128, 255);
+const QColor kSilver(192, 192, 192);
+const QColor kNavy(0, 0, 128);
+
+QFont pixelFont(const char* family, int pixels, bool bold = false) {
+    QFont f(QString::fromLatin1(family));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+void setBackground(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, color);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget* w, const QColor& color) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::ButtonText, color);
+    pal.setColor(QPalette::Text, color);
+    w->setPalette(pal);
+}
+
+template <class W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption, int x, int y,
+              const QFont& font) {
+    auto* l = named(new QLabel(QString::fromLatin1(caption), parent), name);
+    l->setFont(font);
+    l->setTextFormat(Qt::PlainText);
+    l->move(x, y);
+    l->adjustSize();
+    setTextColour(l, Qt::black);
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, int x, int y) {
+    auto* b = named(new QPushButton(QString::fromLatin1(caption), parent), name);
+    b->setGeometry(x, y, 53, 29);
+    b->setFont(pixelFont("MS Sans Serif", 11));
+    setTextColour(b, Qt::black);
+    return b;
+}
+
+QFrame* lowered(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* f = named(new QFrame(parent), name);
+    f->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    f->setLineWidth(1);
+    f->setGeometry(x, y, w, h);
+    return f;
+}
+
+QComboBox* chooser(QWidget* parent, const char* name, int x, int y, int w, bool editable) {
+    auto* c = named(new QComboBox(parent), name);
+    c->setEditable(editable);
+    if (editable) c->setInsertPolicy(QComboBox::NoInsert);
+    c->setGeometry(x, y, w, 24);
+    c->setFont(pixelFont("MS Sans Serif", 13));
+    setTextColour(c, Qt::black);
+    return c;
+}
+
+QByteArray toBytes(const std::string& s) { return QByteArray::fromStdString(s); }
+
+} // namespace
+
+// ------------------------------------------------------------------------ construction
+
+THMain::THMain(QWidget* parent) : QMainWindow(parent) {
+    HMain = this;
+    setObjectName("HMain");
+    setWindowTitle("Web Hebrew Editor for an English Keyboard");
+    setFont(pixelFont("MS Sans Serif", 13));
+    buildControls();
+    buildSlots();
+    buildMenu();
+    move(162, 117);
+    resize(513, 229 + menuBar()->sizeHint().height());
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+THMain::~THMain() {
+    qApp->removeEventFilter(this);
+    if (HMain == this) HMain = nullptr;
+}
+
+void THMain::buildControls() {
+    client = named(new QWidget(this), "ClientArea");
+    setCentralWidget(client);
+    setBackground(client, kWindowBlue);
+    client->installEventFilter(this); // its size events drive the layout
+
+    Panel3 = named(new QFrame(client), "Panel3");
+    Panel3->setGeometry(0, 0, 513, 29);
+    setBackground(Panel3, QApplication::palette().color(QPalette::Window));
+    Label12 = label(Panel3, "Label12", "Favourite Phrases", 12, 7, pixelFont("MS Sans Serif", 13));
+    Favorites = chooser(Panel3, "Favorites", 132, 1, 369, false);
+    {
+        QPalette pal = Favorites->palette();
+        pal.setColor(QPalette::Button, Qt::white);
+        pal.setColor(QPalette::Base, Qt::white);
+        Favorites->setPalette(pal);
+    }
+
+    Panel2 = named(new QFrame(client), "Panel2");
+    Panel2->setGeometry(0, 36, 513, 89);
+    setBackground(Panel2, kWindowBlue);
+    CopyAll = button(Panel2, "CopyAll", "Cop&y All", 44, 0);
+    CopySel = button(Panel2, "CopySel", "Copy &Sel", 44, 28);
+    CopyRev = button(Panel2, "CopyRev", "Copy &Rev", 44, 56);
+    Characters = named(new ByteLabel(Panel2), "Characters");
+    Characters->setGeometry(120, 3, 281, 81);
+    Characters->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Characters->setWordWrap(true);
+    Characters->setFont(pixelFont("Web Hebrew Monospace", 16));
+    setBackground(Characters, kSilver);
+    setTextColour(Characters, Qt::black);
+    Justify = button(Panel2, "Justify", "&Justify", 424, 0);
+    PasteFav = button(Panel2, "PasteFav", "&Paste Fav", 424, 28);
+    Clear = button(Panel2, "Clear", "&Clear", 424, 56);
+    Label6 = label(Panel2, "Label6", "Expand", 480, 48, pixelFont("MS Serif", 9));
+    CheckBox1 = named(new QCheckBox(Panel2), "CheckBox1");
+    CheckBox1->setGeometry(488, 64, 17, 17);
+
+    Edit1 = named(new ByteEdit(client), "Edit1");
+    {
+        QFont f(QStringLiteral("Web Hebrew Monospace"));
+        f.setPointSize(12);
+        Edit1->setFont(f);
+        QPalette pal = Edit1->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, kNavy);
+        Edit1->setPalette(pal);
+    }
+    Edit1->setGeometry(8, 0, 497, 25);
+    // The design text: the Hebrew word for Hebrew, in visual order.
+    Edit1->setText(QByteArray("\xFA\xE9\xF8\xE1\xF2"));
+    Edit1->onKeyDown = [this](int& key, Qt::KeyboardModifiers m) { Edit1KeyDown(key, m); };
+    Edit1->onKeyPress = [this](unsigned char& key, bool hebrew) { Edit1OnKeyPress(key, hebrew); };
+    Edit1->onKeyUp = [this](int& key, Qt::KeyboardModifiers m) { Edit1savepos(key, m); };
+    Edit1->onMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint at) {
+        Edit1MouseUp(b, m, at);
+    };
+    Edit1->onChange = [this] { Button1Click(); };
+
+    Panel1 = named(new QFrame(client), "Panel1");
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(0, 229 - 33, 513, 33);
+    setBackground(Panel1, kSilver);
+    const QFont caption = pixelFont("MS Sans Serif", 11, true);
+    Label4 = label(Panel1, "Label4", "Position", 8, 11, caption);
+    Bevel2 = lowered(Panel1, "Bevel2", 56, 8, 33, 19);
+    Xpos = label(Panel1, "Xpos", "0", 60, 9, caption);
+    Xpos->setGeometry(60, 9, 25, 16);
+    Xpos->setAlignment(Qt::AlignCenter);
+    Label3 = label(Panel1, "Label3", "Length", 96, 11, caption);
+    Bevel1 = lowered(Panel1, "Bevel1", 136, 8, 33, 19);
+    Xlen = label(Panel1, "Xlen", "0", 140, 9, caption);
+    Xlen->setGeometry(140, 9, 25, 16);
+    Xlen->setAlignment(Qt::AlignCenter);
+    Label5 = label(Panel1, "Label5", "Lang.", 176, 11, caption);
+    Bevel3 = lowered(Panel1, "Bevel3", 212, 8, 29, 19);
+    Language = named(new ByteLabel(Panel1), "Language");
+    Language->setGeometry(216, 9, 21, 16);
+    Language->setAlignment(Qt::AlignCenter);
+    Language->setFont(pixelFont("Web Hebrew Monospace", 16));
+    setTextColour(Language, Qt::black);
+    Language->setBytes("E");
+    Label2 = label(Panel1, "Label2", "Font", 248, 11, caption);
+    Fontlist = chooser(Panel1, "Fontlist", 276, 5, 145, true);
+    Label1 = label(Panel1, "Label1", "Size", 428, 11, caption);
+    FontSize = chooser(Panel1, "FontSize", 456, 5, 49, false);
+    for (QComboBox* c : {Fontlist, FontSize}) {
+        QPalette pal = c->palette();
+        pal.setColor(QPalette::Button, kSilver);
+        pal.setColor(QPalette::Base, kSilver);
+        c->setPalette(pal);
+    }
+
+    // Picking from either list, or typing a font name, applies it.
+    connect(Fontlist, &QComboBox::activated, this, [this] { guarded([this] { FontlistChange(); }); });
+    connect(Fontlist->lineEdit(), &QLineEdit::textEdited, this,
+            [this] { guarded([this] { FontlistChange(); }); });
+    connect(FontSize, &QComboBox::activated, this, [this] { guarded([this] { FontSizeChange(); }); });
+
+    // Focus order.
+    QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll, CopyRev, Justify,
+                        Clear, CopySel, PasteFav, CheckBox1, Favorites, Edit1};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+    Edit1->setFocus();
+}
+
+void THMain::buildSlots() {
+    GroupBox1 = named(new QGroupBox(client), "GroupBox1");
+    GroupBox1->hide();
+    const auto slot = [this](const char* name) {
+        auto* l = named(new QLabel(GroupBox1), name);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    hc1 = slot("hc1");
+    hc2 = slot("hc2");
+    hc3 = slot("hc3");
+    hebkeb = slot("hebkeb");
+    Crlf = slot("Crlf");
+    me = slot("me");
+    fhand = slot("fhand");
+    IniFile = slot("IniFile");
+    JustLen = slot("JustLen");
+    Inifont = slot("Inifont");
+    IniSize = slot("IniSize");
+    Product = slot("Product");
+    Version = slot("Version");
+    Date = slot("Date");
+    Copyright = slot("Copyright");
+    Author = slot("Author");
+    email = slot("email");
+    pbuf1 = named(new ByteEdit(GroupBox1), "pbuf1");
+}
+
+QAction* THMain::addItem(QMenu* menu, const char* name, const char* caption,
+                         const QKeySequence& shortcut, bool checkable, bool checked) {
+    auto* a = named(menu->addAction(QString::fromLatin1(caption)), name);
+    a->setShortcut(shortcut);
+    a->setCheckable(checkable);
+    a->setChecked(checked);
+    return a;
+}
+
+void THMain::onTriggered(QAction* action, void (THMain::*handler)()) {
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        // The handlers set check marks themselves; undo the toggle the menu made.
+        if (action->isCheckable()) action->setChecked(!action->isChecked());
+        guarded([this, handler] { (this->*handler)(); });
+    });
+}
+
+void THMain::buildMenu() {
+    QMenuBar* bar = menuBar();
+    const auto separator = [](QMenu* menu, const char* name) {
+        return named(menu->addSeparator(), name);
+    };
+
+    File1 = named(bar->addMenu("&File"), "File1");
+    SaveFavourites1 = addItem(File1, "SaveFavourites1", "&Save Favourites");
+    N3 = separator(File1, "N3");
+    Exit1 = addItem(File1, "Exit1", "E&xit");
+
+    Edit2 = named(bar->addMenu("&Edit"), "Edit2");
+    Cut1 = addItem(Edit2, "Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+    Copy1 = addItem(Edit2, "Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    Paste1 = addItem(Edit2, "Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    SelectAll1 = addItem(Edit2, "SelectAll1", "Sel&ect All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    N2 = separator(Edit2, "N2");
+    AddtoFavourites1 = addItem(Edit2, "AddtoFavourites1", "&Add to Favourites");
+    DeleteFavourite1 = addItem(Edit2, "DeleteFavourite1", "&Delete Favourite");
+
+    Options1 = named(bar->addMenu("&Options"), "Options1");
+    JustifyLength1 = addItem(Options1, "JustifyLength1", "&Justify Length   [72]");
+    Keyboard1 = named(Options1->addMenu("&Keyboard"), "Keyboard1");
+    English1 = addItem(Keyboard1, "English1", "&English", {}, true, true);
+    Hebrew1 = addItem(Keyboard1, "Hebrew1", "&Hebrew", {}, true, false);
+    Language1 = named(Options1->addMenu("&Language"), "Language1");
+    English2 = addItem(Language1, "English2", "&English", QKeySequence(Qt::CTRL | Qt::Key_E),
+                       true, true);
+    Hebrew2 = addItem(Language1, "Hebrew2", "&Hebrew", QKeySequence(Qt::CTRL | Qt::Key_H), true,
+                      false);
+    Autocorrect1 = addItem(Options1, "Autocorrect1", "&Hebrew Autocorrect", {}, true, true);
+    N1 = separator(Options1, "N1");
+    AutosaveOption1 = addItem(Options1, "AutosaveOption1", "&Autosave Options", {}, true);
+    AutosaveFavourites1 =
+        addItem(Options1, "AutosaveFavourites1", "Autosave &Favourites", {}, true);
+    SaveWindowSettings1 =
+        addItem(Options1, "SaveWindowSettings1", "Save &Window Settings", {}, true);
+    N4 = separator(Options1, "N4");
+    Save1 = addItem(Options1, "Save1", "&Save Options");
+
+    Help1 = named(bar->addMenu("&Help"), "Help1");
+    UsingZemba1 = addItem(Help1, "UsingZemba1", "&Using Zemba    ", QKeySequence(Qt::Key_F1));
+    Aboutt1 = addItem(Help1, "Aboutt1", "&About");
+
+    onTriggered(Exit1, &THMain::Exit1Click);
+    onTriggered(English1, &THMain::English1Click);
+    onTriggered(Hebrew1, &THMain::Hebrew1Click);
+    onTriggered(English2, &THMain::English2Click);
+    onTriggered(Hebrew2, &THMain::Hebrew2Click);
+}
+
+// Menu shortcuts reach the menu before the focused control: a control that would take the key
+// for itself (the font name's text box takes Ctrl+C, say) is not asked.
+bool THMain::isMenuShortcut(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* a : findChildren<QAction*>())
+        if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+    return false;
+}
+
+bool THMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client && event->type() == QEvent::Resize) {
+        guarded([this] { FormResize(); });
+    } else if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->window() == this &&
+               isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        return true; // not accepted: the shortcut goes to the menu
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void THMain::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program at once, whatever other windows are open.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+QByteArray THMain::slotText(const QLabel* slot) { return slot->text().toLatin1(); }
+
+void THMain::setSlotText(QLabel* slot, const QByteArray& bytes) {
+    slot->setText(QString::fromLatin1(bytes));
+}
+
+// ------------------------------------------------------------------------ start-up
+
+void THMain::FormCreate() {
+    try {
+        setSlotText(Copyright, ZEMBA_COPYRIGHT);
+        setSlotText(Author, ZEMBA_AUTHOR);
+        setSlotText(Product, "ZEMBA.EXE");
+        setSlotText(Date, "26-August-99");
+        setSlotText(Version, "2.21\xDF");
+        setSlotText(email, ZEMBA_EMAIL);
+
+        setSlotText(hc1, toBytes(std::string(kHc1)));
+        setSlotText(hc2, toBytes(std::string(kHc2)));
+        setSlotText(hc3, toBytes(std::string(kHc3)));
+        setSlotText(hebkeb, toBytes(std::string(kHebkeb)));
+        setSlotText(Crlf, "\r\n");
+
+        me->setText(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+        const FileLocations files = deriveFileLocations(me->text().toStdString());
+        fhand->setText(placeFile(QString::fromStdString(files.favourites)));
+        IniFile->setText(placeFile(QString::fromStdString(files.options)));
+
+        Fontlist->clear();
+        QStringList families = QFontDatabase::families();
+        families.sort(Qt::CaseInsensitive);
+        Fontlist->addItems(families);
+
+        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
+                                 "26", "28"})
+            FontSize->addItem(QString::fromLatin1(size));
+
+        FontSize->setToolTip("Select font size");
+
+        LoadOptions();
+
+        JustifyLength1->setText("&Justify Length   [" + JustLen->text() + "]");
+        if (Hebrew2->isChecked()) Language->setBytes(QByteArray(1, char(kAyin)));
+
+        FontSize->setCurrentIndex(FontSize->findText(IniSize->text(), Qt::MatchFixedString));
+
+        const int font = Fontlist->findText(Inifont->text(), Qt::MatchFixedString);
+        if (font < 0) {
+            Fontlist->setCurrentIndex(-1);
+            showMessage(Inifont->text() + " not found");
+        } else {
+            Fontlist->setCurrentIndex(font);
+        }
+
+        if (Favorites->count() > 0) Favorites->setCurrentIndex(0);
+        ApplyFontName();
+        QFont f = Edit1->font();
+        f.setPointSize(strToInt(FontSize->currentText().toStdString()));
+        Edit1->setFont(f);
+        PlaceEdit1();
+        ShowCaretPosition();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+void THMain::LoadOptions() {
+    setSlotText(JustLen, "72");
+    setSlotText(Inifont, "Web Hebrew Monospace");
+    setSlotText(IniSize, "12");
+    SelectHebrewKeyboard();
+    Hebrew2->setChecked(true);
+    English2->setChecked(!Hebrew2->isChecked());
+    Autocorrect1->setChecked(true);
+    SaveWindowSettings1->setChecked(false);
+    AutosaveOption1->setChecked(true);
+    AutosaveFavourites1->setChecked(true);
+}
+
+void THMain::AutosaveOptions() {}
+
+void THMain::CopytoTextwin() {
+    if (!CheckBox1->isChecked()) return;
+}
+
+void THMain::FormResize() {
+    const int w = client->width(), h = client->height();
+    Panel3->resize(w, Panel3->height());
+    Panel2->move((w - Panel2->width()) / 2, Panel2->y());
+    Panel1->setGeometry(0, h - Panel1->height(), w, Panel1->height());
+    PlaceEdit1();
+    // Eight pixels either side, as the field has at the window's design size.
+    Edit1->resize(w - 16, Edit1->height());
+    AutosaveOptions();
+}
+
+void THMain::PlaceEdit1() {
+    const int height = Edit1->sizeHint().height();
+    Edit1->setGeometry(Edit1->x(), Panel1->y() - height - 4, Edit1->width(), height);
+}
+
+void THMain::ApplyFontName() {
+    const QString name = Fontlist->itemText(Fontlist->currentIndex());
+    Inifont->setText(name);
+    if (name.isEmpty()) return;
+    for (QWidget* w : {static_cast<QWidget*>(Edit1), static_cast<QWidget*>(Favorites)}) {
+        QFont f = w->font();
+        f.setFamily(name);
+        w->setFont(f);
+    }
+}
+
+void THMain::ApplyFontSize() {
+    IniSize->setText(FontSize->itemText(FontSize->currentIndex()));
+    QFont f = Edit1->font();
+    f.setPointSize(strToInt(IniSize->text().toStdString()));
+    Edit1->setFont(f);
+}
+
+void THMain::FontlistChange() {
+    ApplyFontName();
+    PlaceEdit1();
+    AutosaveOptions();
+}
+
+void THMain::FontSizeChange() {
+    QFont f = Edit1->font();
+    f.setPointSize(strToInt(FontSize->itemText(FontSize->currentIndex()).toStdString()));
+    Edit1->setFont(f);
+    PlaceEdit1();
+    ApplyFontSize();
+    AutosaveOptions();
+}
+
+void THMain::Exit1Click() { close(); }
+
+// ------------------------------------------------------------------------ the line editor
+
+int THMain::ConvertEngKey(unsigned char& Key) const {
+    return convertEngKey(Key, slotText(hc1).toStdString(), slotText(hc2).toStdString(),
+                         slotText(hc3).toStdString());
+}
+
+int THMain::ConvertHebKey(unsigned char& Key) const {
+    return convertHebKey(Key, slotText(hebkeb).toStdString());
+}
+
+void THMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers) {
+    if (!Hebrew2->isChecked()) return;
+    switch (Key) {
+    case vk::Left: Key = vk::Right; break;
+    case vk::Right: Key = vk::Left; break;
+    case vk::End: Key = vk::Home; break;
+    case vk::Home: Key = vk::End; break;
+    case vk::Back: Key = vk::Delete; break;
+    case vk::Delete: Key = vk::Back; break;
+    default: break;
+    }
+}
+
+void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
+    const bool hebrew = Hebrew2->isChecked();
+    int r = 0;
+    if (hebrewLetter) r = Key - 0xDF; // a letter from the system's Hebrew layout
+    else if (hebrew) r = English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
+    if (Key == ' ' && LastKeyHebrew) r = 1;
+    else LastKeyHebrew = false;
+    if (r > 0) {
+        LastKeyHebrew = true;
+        QByteArray s = Edit1->text();
+        const int c = Edit1->selStart();
+        s.insert(c, static_cast<char>(Key));
+        Edit1->setText(s);
+        Edit1->setSelStart(c);
+        Key = 0;
+    }
+    if (hebrew && Key == 8) Key = 0; // Backspace has deleted at key down, as Delete
+    if (Key == 13) {
+        CopytoTextwin();
+        Edit1->setText({});
+    }
+}
+
+void THMain::Edit1savepos(int& Key, Qt::KeyboardModifiers) {
+    if (Hebrew2->isChecked() && Key == vk::Delete) {
+        if (Edit1->selLength() != 0) {
+            Edit1->setSelText({});
+        } else {
+            QByteArray s = Edit1->text();
+            const int c = Edit1->selStart();
+            if (c > 0) {
+                s.remove(c - 1, 1);
+                Edit1->setText(s);
+                Edit1->setSelStart(c - 1);
+            }
+        }
+    }
+    ShowCaretPosition();
+}
+
+void THMain::Edit1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ShowCaretPosition(); }
+
+void THMain::ShowCaretPosition() {
+    const auto length = Edit1->text().size();
+    Xlen->setText(QString::number(length));
+    const int c = Edit1->selStart();
+    Xpos->setText(QString::number(Hebrew2->isChecked() ? length - c : c));
+}
+
+void THMain::Button1Click() {
+    if (!Autocorrect1->isChecked()) return;
+    QByteArray s = Edit1->text();
+    correctFinalLetters(s.data(), static_cast<std::size_t>(s.size()));
+    Edit1->setText(s);
+}
+
+// ------------------------------------------------------------------------ modes and chart
+
+void THMain::SelectHebrewKeyboard() {
+    English1->setChecked(false);
+    Hebrew1->setChecked(true);
+    AutosaveOptions();
+    Characters->setBytes(
+        toBytes(hebrewKeyboardChart(slotText(hebkeb).toStdString(), slotText(Crlf).toStdString())));
+}
+
+void THMain::SelectEnglishKeyboard() {
+    English1->setChecked(true);
+    Hebrew1->setChecked(false);
+    AutosaveOptions();
+    Characters->setBytes(toBytes(englishKeyboardChart(
+        slotText(hc1).toStdString(), slotText(hc2).toStdString(), slotText(hc3).toStdString(),
+        slotText(Crlf).toStdString())));
+}
+
+void THMain::English1Click() { SelectEnglishKeyboard(); }
+void THMain::Hebrew1Click() { SelectHebrewKeyboard(); }
+
+void THMain::English2Click() {
+    English2->setChecked(true);
+    Hebrew2->setChecked(false);
+    Language->setBytes("E");
+    ShowCaretPosition();
+    AutosaveOptions();
+}
+
+void THMain::Hebrew2Click() {
+    English2->setChecked(false);
+    Hebrew2->setChecked(true);
+    Language->setBytes(QByteArray(1, char(kAyin)));
+    ShowCaretPosition();
+    AutosaveOptions();
+}
+
+} // namespace zemba

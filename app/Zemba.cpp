@@ -1,0 +1,15 @@
+// The program entry: the main window, then the event loop until it closes.
+#include "Unit2.h"
+#include "errorreport.h"
+#include "platform.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv) {
+    zemba::Application app(argc, argv);
+    zemba::installFontSubstitutes();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
+    zemba::THMain HMain;
+    HMain.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,365 @@
+#include "byteedit.h"
+
+#include "clipboard.h"
+#include "errorreport.h"
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zemba {
+
+namespace {
+constexpr int kFrame = 2;   // sunken border
+constexpr int kMargin = 2;  // between border and text
+} // namespace
+
+ByteEdit::ByteEdit(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setCursor(Qt::IBeamCursor);
+    setAutoFillBackground(false);
+    glyphs_.setFont(font());
+}
+
+// ---------------------------------------------------------------- text and selection
+
+void ByteEdit::setText(const QByteArray& text) {
+    if (text == text_) return;
+    text_ = text;
+    anchor_ = cursor_ = 0;
+    scroll_ = 0;
+    textChanged();
+}
+
+void ByteEdit::setSelStart(int index) {
+    const int n = static_cast<int>(text_.size());
+    anchor_ = cursor_ = std::clamp(index, 0, n);
+    ensureCaretVisible();
+    restartBlink();
+    update();
+}
+
+void ByteEdit::setSelection(int start, int length) {
+    const int n = static_cast<int>(text_.size());
+    anchor_ = std::clamp(start, 0, n);
+    cursor_ = std::clamp(start + length, 0, n);
+    ensureCaretVisible();
+    update();
+}
+
+void ByteEdit::setSelText(const QByteArray& bytes) {
+    replaceRange(selStart(), selLength(), bytes, selStart() + static_cast<int>(bytes.size()));
+}
+
+void ByteEdit::replaceRange(int start, int length, const QByteArray& bytes, int caretAfter) {
+    if (length == 0 && bytes.isEmpty()) {
+        setSelStart(caretAfter);
+        return;
+    }
+    text_.replace(start, length, bytes);
+    anchor_ = cursor_ = std::clamp(caretAfter, 0, static_cast<int>(text_.size()));
+    textChanged();
+}
+
+void ByteEdit::textChanged() {
+    updateAdvances();
+    ensureCaretVisible();
+    restartBlink();
+    update();
+    if (onChange) onChange();
+}
+
+void ByteEdit::copySelection() const {
+    if (selLength() > 0) putBytesOnClipboard(selectedBytes());
+}
+
+void ByteEdit::paste() {
+    const QByteArray bytes = bytesFromClipboard();
+    if (!bytes.isEmpty() || selLength() > 0) setSelText(bytes);
+}
+
+// ---------------------------------------------------------------- keys
+
+void ByteEdit::keyPressEvent(QKeyEvent* e) {
+    held_.insert(physicalKey(*e)); // a press of a key already down is a repeat: same steps
+    const KeyStroke k = translateKey(*e);
+    const auto modifiers = e->modifiers();
+    e->accept();
+    guarded([&] {
+        int key = k.virtualKey;
+        if (onKeyDown) onKeyDown(key, modifiers);
+        fieldKeyDown(key, modifiers);
+        if (k.hasChar) {
+            unsigned char ch = k.ch;
+            if (onKeyPress) onKeyPress(ch, k.hebrewLetter);
+            fieldChar(ch);
+        } else if (k.refused) {
+            QApplication::beep();
+        }
+    });
+}
+
+void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+    if (e->isAutoRepeat()) return;
+    // One key-up for each physical release of a key that went down here.
+    if (!held_.remove(physicalKey(*e))) return;
+    int key = virtualKey(e->key());
+    if (onKeyUp) guarded([&] { onKeyUp(key, e->modifiers()); });
+}
+
+void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const int n = static_cast<int>(text_.size());
+    switch (key) {
+    case vk::Delete:
+        if (selLength() > 0) setSelText({});
+        else if (cursor_ < n) replaceRange(cursor_, 1, {}, cursor_);
+        break;
+    case vk::Left:
+        if (!shift && selLength() > 0) moveCursor(selStart(), false);
+        else moveCursor(cursor_ - 1, shift);
+        break;
+    case vk::Right:
+        if (!shift && selLength() > 0) moveCursor(selStart() + selLength(), false);
+        else moveCursor(cursor_ + 1, shift);
+        break;
+    case vk::Home: moveCursor(0, shift); break;
+    case vk::End: moveCursor(n, shift); break;
+    case vk::Insert: // the edit control's own copy and paste keys
+        if (ctrl && !shift) copySelection();
+        else if (shift && !ctrl) paste();
+        break;
+    default: break;
+    }
+}
+
+void ByteEdit::fieldChar(unsigned char key) {
+    if (key == 0 || key == 13) return;
+    if (key == 8) {
+        if (selLength() > 0) setSelText({});
+        else if (cursor_ > 0) replaceRange(cursor_ - 1, 1, {}, cursor_ - 1);
+        return;
+    }
+    if (key < 0x20) return;
+    setSelText(QByteArray(1, static_cast<char>(key)));
+}
+
+void ByteEdit::moveCursor(int index, bool extend) {
+    cursor_ = std::clamp(index, 0, static_cast<int>(text_.size()));
+    if (!extend) anchor_ = cursor_;
+    ensureCaretVisible();
+    restartBlink();
+    update();
+}
+
+// ---------------------------------------------------------------- mouse
+
+void ByteEdit::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const int at = indexAt(e->position().x());
+    moveCursor(at, e->modifiers() & Qt::ShiftModifier);
+    selectingWithMouse_ = true;
+}
+
+void ByteEdit::mouseMoveEvent(QMouseEvent* e) {
+    if (!selectingWithMouse_ || !(e->buttons() & Qt::LeftButton)) return;
+    moveCursor(indexAt(e->position().x()), true);
+}
+
+void ByteEdit::mouseReleaseEvent(QMouseEvent* e) {
+    selectingWithMouse_ = false;
+    if (onMouseUp)
+        guarded([&] { onMouseUp(e->button(), e->modifiers(), e->position().toPoint()); });
+}
+
+void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    // Select the run of non-blank bytes under the pointer.
+    const int at = indexAt(e->position().x());
+    int start = at, end = at;
+    while (start > 0 && text_[start - 1] != ' ') --start;
+    while (end < text_.size() && text_[end] != ' ') ++end;
+    anchor_ = start;
+    cursor_ = end;
+    selectingWithMouse_ = false;
+    ensureCaretVisible();
+    update();
+}
+
+// ---------------------------------------------------------------- geometry
+
+qreal ByteEdit::contentLeft() const { return kFrame + kMargin; }
+
+qreal ByteEdit::contentWidth() const { return std::max(1, width() - 2 * (kFrame + kMargin)); }
+
+void ByteEdit::updateAdvances() {
+    const auto n = static_cast<std::size_t>(text_.size());
+    offsets_.resize(n + 1);
+    qreal x = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.constData());
+    for (std::size_t i = 0; i < n; ++i) {
+        offsets_[i] = x;
+        x += glyphs_.glyph(bytes[i]).advance;
+    }
+    offsets_[n] = x;
+}
+
+qreal ByteEdit::xOfIndex(int index) const {
+    const int n = static_cast<int>(offsets_.size()) - 1;
+    return contentLeft() - scroll_ + offsets_[static_cast<std::size_t>(std::clamp(index, 0, n))];
+}
+
+int ByteEdit::indexAt(qreal x) const {
+    const qreal t = x - contentLeft() + scroll_;
+    const auto it = std::lower_bound(offsets_.begin(), offsets_.end(), t);
+    if (it == offsets_.begin()) return 0;
+    if (it == offsets_.end()) return static_cast<int>(offsets_.size()) - 1;
+    const auto i = static_cast<int>(it - offsets_.begin());
+    return (*it - t) < (t - *(it - 1)) ? i : i - 1;
+}
+
+void ByteEdit::ensureCaretVisible() {
+    const qreal w = contentWidth();
+    const qreal total = offsets_.back();
+    const qreal cx = offsets_[static_cast<std::size_t>(cursor_)];
+    if (total <= w) {
+        scroll_ = 0;
+        return;
+    }
+    // Jump by a third of the width when the caret leaves the field, as edit controls do.
+    if (cx < scroll_) scroll_ = std::max<qreal>(0, cx - w / 3);
+    else if (cx > scroll_ + w - 1) scroll_ = std::min(total - w + 1, cx - 2 * w / 3);
+    scroll_ = std::clamp<qreal>(scroll_, 0, std::max<qreal>(0, total - w + 1));
+}
+
+QSize ByteEdit::sizeHint() const {
+    const int h = static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2 * (kFrame + kMargin) + 2;
+    return {100, h};
+}
+
+void ByteEdit::resizeEvent(QResizeEvent*) { ensureCaretVisible(); }
+
+void ByteEdit::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        glyphs_.setFont(font());
+        updateAdvances();
+        ensureCaretVisible();
+        updateGeometry();
+        update();
+    }
+    QWidget::changeEvent(e);
+}
+
+// ---------------------------------------------------------------- caret blinking
+
+void ByteEdit::restartBlink() {
+    caretVisible_ = true;
+    if (hasFocus()) {
+        const int interval = QApplication::cursorFlashTime() / 2;
+        if (interval > 0) blink_.start(interval, this);
+    }
+}
+
+void ByteEdit::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != blink_.timerId()) return QWidget::timerEvent(e);
+    caretVisible_ = !caretVisible_;
+    const int x = static_cast<int>(std::floor(caretX()));
+    update(x - 1, 0, 3, height());
+}
+
+void ByteEdit::focusInEvent(QFocusEvent* e) {
+    restartBlink();
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void ByteEdit::focusOutEvent(QFocusEvent* e) {
+    blink_.stop();
+    held_.clear();
+    selectingWithMouse_ = false;
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+// ---------------------------------------------------------------- drawing
+
+void ByteEdit::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.lineWidth = kFrame;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+
+    const QRectF content(contentLeft(), kFrame, contentWidth(), height() - 2 * kFrame);
+    p.setClipRect(content.adjusted(-1, 0, 1, 0).intersected(e->rect()));
+    const qreal baseline =
+        std::round(kFrame + (height() - 2 * kFrame - glyphs_.lineHeight()) / 2 + glyphs_.ascent());
+
+    // The bytes that can be seen.
+    const qreal left = scroll_ + (e->rect().left() - contentLeft()) - 1;
+    const qreal right = scroll_ + (e->rect().right() - contentLeft()) + 1;
+    const auto n = static_cast<int>(text_.size());
+    int first = static_cast<int>(std::upper_bound(offsets_.begin(), offsets_.end(), left) -
+                                 offsets_.begin()) - 1;
+    first = std::clamp(first, 0, n);
+    int last = static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.end(), right) -
+                                offsets_.begin());
+    last = std::clamp(last, first, n);
+
+    const int s0 = selStart(), s1 = selStart() + selLength();
+    const bool active = hasFocus();
+    if (s1 > s0) {
+        const QRectF sel(xOfIndex(s0), content.top() + 1, xOfIndex(s1) - xOfIndex(s0),
+                         content.height() - 2);
+        p.fillRect(sel, palette().color(active ? QPalette::Active : QPalette::Inactive,
+                                        QPalette::Highlight));
+    }
+
+    // Runs of bytes that share a raw font and a colour, each drawn as one glyph run.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.constData());
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    int i = first;
+    while (i < last) {
+        const int rawFont = glyphs_.glyph(bytes[i]).rawFont;
+        const bool selected = i >= s0 && i < s1;
+        const qreal runX = xOfIndex(i);
+        indexes.clear();
+        positions.clear();
+        int j = i;
+        for (; j < last; ++j) {
+            const auto& g = glyphs_.glyph(bytes[j]);
+            if (g.rawFont != rawFont || (j >= s0 && j < s1) != selected) break;
+            indexes.append(g.index);
+            positions.append(QPointF(xOfIndex(j) - runX, 0));
+        }
+        if (rawFont >= 0) {
+            QGlyphRun run;
+            run.setRawFont(glyphs_.rawFont(rawFont));
+            run.setGlyphIndexes(indexes);
+            run.setPositions(positions);
+            p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+            p.drawGlyphRun(QPointF(runX, baseline), run);
+        }
+        i = j;
+    }
+
+    if (active && caretVisible_) {
+        const qreal x = std::floor(caretX());
+        const qreal top = baseline - glyphs_.ascent();
+        p.fillRect(QRectF(x, top, 1, glyphs_.lineHeight()), palette().color(QPalette::Text));
+    }
+}
+
+} // namespace zemba

@@ -1,0 +1,97 @@
+// A one-line edit field over bytes. It draws every line strictly left to right, byte by byte,
+// so Hebrew letters stay in the visual order in which they are stored, and it follows the
+// key-down / character / key-up model: each step has a handler that may rewrite the key before
+// the field acts on it.
+#pragma once
+
+#include "bytetext.h"
+#include "keymodel.h"
+
+#include <QBasicTimer>
+#include <QByteArray>
+#include <QSet>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace zemba {
+
+class ByteEdit : public QWidget {
+    Q_OBJECT
+public:
+    explicit ByteEdit(QWidget* parent = nullptr);
+
+    // --- Text and selection ---
+    const QByteArray& text() const { return text_; }
+    // Writing an equal text does nothing. Otherwise the text is replaced, the caret goes to the
+    // left end with nothing selected, and the change handler runs before this returns.
+    void setText(const QByteArray& text);
+    int selStart() const { return std::min(anchor_, cursor_); }
+    int selLength() const { return std::abs(cursor_ - anchor_); }
+    void setSelStart(int index); // caret to index, nothing selected
+    void setSelText(const QByteArray& bytes); // replaces the selection (empty: deletes it)
+    void setSelection(int start, int length);
+    void selectAll() { setSelection(0, static_cast<int>(text_.size())); }
+    int cursorPosition() const { return cursor_; } // where the caret stands
+    QByteArray selectedBytes() const { return text_.mid(selStart(), selLength()); }
+
+    // The field's own copy (nothing happens without a selection) and paste (at the caret,
+    // replacing the selection, the caret after the inserted bytes).
+    void copySelection() const;
+    void paste();
+
+    // --- Event handlers, set by the owner ---
+    std::function<void(int& key, Qt::KeyboardModifiers)> onKeyDown;
+    std::function<void(unsigned char& key, bool hebrewLetter)> onKeyPress;
+    std::function<void(int& key, Qt::KeyboardModifiers)> onKeyUp;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> onMouseUp;
+    std::function<void()> onChange;
+
+    // --- Geometry, for drawing, hit testing and tests ---
+    qreal xOfIndex(int index) const; // widget x of the boundary left of byte `index`
+    int indexAt(qreal x) const;      // nearest byte boundary to widget x
+    qreal caretX() const { return xOfIndex(cursor_); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+    void focusOutEvent(QFocusEvent*) override;
+    void changeEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void timerEvent(QTimerEvent*) override;
+
+private:
+    // The field's own actions on a key-down code and on a character.
+    void fieldKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void fieldChar(unsigned char key);
+    void moveCursor(int index, bool extend);
+    void replaceRange(int start, int length, const QByteArray& bytes, int caretAfter);
+    void textChanged();
+    void updateAdvances();
+    void ensureCaretVisible();
+    void restartBlink();
+    qreal contentLeft() const;
+    qreal contentWidth() const;
+
+    QByteArray text_;
+    int anchor_ = 0;
+    int cursor_ = 0;
+    ByteGlyphs glyphs_;
+    std::vector<qreal> offsets_{0.0}; // x of every byte boundary, from 0 at the left end
+    qreal scroll_ = 0;
+    bool caretVisible_ = true;
+    bool selectingWithMouse_ = false;
+    QBasicTimer blink_;
+    QSet<quint32> held_;
+};
+
+} // namespace zemba

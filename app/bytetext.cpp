@@ -1,0 +1,60 @@
+#include "bytetext.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
+
+namespace zemba {
+
+bool isWebHebrewFont(const QFont& font) {
+    return QFontInfo(font).family().startsWith(QLatin1String("Web Hebrew"));
+}
+
+QChar displayChar(unsigned char b, bool webHebrewFont) {
+    if (b < 0x20) return QChar(0x2400 + b); // control pictures
+    if (b == 0x7F) return QChar(0x2421);
+    if (b >= 0x80 && b < 0xA0) return QChar(0xFFFD);
+    if (b >= 0xE0 && b <= 0xFA && !webHebrewFont) return QChar(0x05D0 + (b - 0xE0));
+    return QChar(b);
+}
+
+QString displayText(const QByteArray& bytes, bool webHebrewFont) {
+    QString s(bytes.size(), Qt::Uninitialized);
+    QChar* out = s.data();
+    for (const char c : bytes) *out++ = displayChar(static_cast<unsigned char>(c), webHebrewFont);
+    return s;
+}
+
+void ByteGlyphs::setFont(const QFont& font) {
+    font_ = font;
+    webHebrew_ = isWebHebrewFont(font);
+    const QFontMetricsF metrics(font);
+    ascent_ = metrics.ascent();
+    lineHeight_ = metrics.height();
+    known_.fill(false);
+    rawFonts_.clear();
+}
+
+void ByteGlyphs::lookUp(unsigned char b) {
+    Glyph g;
+    QTextLayout layout(QString(displayChar(b, webHebrew_)), font_);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto runs = layout.glyphRuns();
+    if (!runs.isEmpty() && !runs.first().glyphIndexes().isEmpty()) {
+        const QGlyphRun& run = runs.first();
+        const QRawFont raw = run.rawFont();
+        g.index = run.glyphIndexes().first();
+        g.advance = raw.advancesForGlyphIndexes({g.index}).value(0).x();
+        std::size_t i = 0;
+        while (i < rawFonts_.size() && !(rawFonts_[i] == raw)) ++i;
+        if (i == rawFonts_.size()) rawFonts_.push_back(raw);
+        g.rawFont = static_cast<int>(i);
+    }
+    glyphs_[b] = g;
+    known_[b] = true;
+}
+
+} // namespace zemba

@@ -1,0 +1,60 @@
+// Drawing Web Hebrew bytes: which character stands for each byte on the screen, and the
+// glyphs that draw them one by one in a given font.
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace zemba {
+
+// A font of the Web Hebrew family carries the Hebrew glyphs at the Latin-1 positions. The
+// family that is really used decides, not the one asked for (a missing font is replaced).
+bool isWebHebrewFont(const QFont& font);
+
+// The character that shows byte b: the letters 0xE0..0xFA as the Unicode Hebrew letters
+// unless the font is of the Web Hebrew family, control bytes as visible symbols, every other
+// byte as its Latin-1 character. One character per byte, so indexes stay the same.
+QChar displayChar(unsigned char b, bool webHebrewFont);
+QString displayText(const QByteArray& bytes, bool webHebrewFont);
+
+// The glyph of every byte value in one font (with the platform's fallback fonts where the
+// font lacks a glyph), looked up on first use. Drawing a line glyph by glyph at the summed
+// advances keeps every byte, and the caret between bytes, exactly where the advances say.
+class ByteGlyphs {
+public:
+    void setFont(const QFont& font);
+    const QFont& font() const { return font_; }
+    bool webHebrew() const { return webHebrew_; }
+
+    struct Glyph {
+        int rawFont = -1; // index into rawFonts(), -1: nothing to draw
+        quint32 index = 0;
+        qreal advance = 0;
+    };
+    const Glyph& glyph(unsigned char b) {
+        if (!known_[b]) lookUp(b);
+        return glyphs_[b];
+    }
+    const QRawFont& rawFont(int i) const { return rawFonts_[static_cast<std::size_t>(i)]; }
+
+    qreal ascent() const { return ascent_; }
+    qreal lineHeight() const { return lineHeight_; }
+
+private:
+    void lookUp(unsigned char b);
+
+    QFont font_;
+    bool webHebrew_ = false;
+    qreal ascent_ = 0;
+    qreal lineHeight_ = 0;
+    std::array<bool, 256> known_{};
+    std::array<Glyph, 256> glyphs_{};
+    std::vector<QRawFont> rawFonts_;
+};
+
+} // namespace zemba

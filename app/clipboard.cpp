@@ -1,0 +1,48 @@
+#include "clipboard.h"
+
+#include "core/convert.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace zemba {
+
+QMimeData* bytesToMimeData(const QByteArray& bytes) {
+    auto* data = new QMimeData;
+    data->setText(QString::fromLatin1(bytes));
+    data->setData(QString::fromLatin1(kRawMimeType), bytes);
+    return data;
+}
+
+void putBytesOnClipboard(const QByteArray& bytes) {
+    QGuiApplication::clipboard()->setMimeData(bytesToMimeData(bytes));
+}
+
+bool textToBytes(const QString& text, QByteArray& bytes) {
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u <= 0xFF) *p++ = static_cast<char>(u);
+        else if (u >= 0x05D0 && u <= 0x05EA) *p++ = static_cast<char>(0xE0 + (u - 0x05D0));
+        else return false;
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+QByteArray bytesFromMimeData(const QMimeData* data) {
+    if (!data) return {};
+    const QString raw = QString::fromLatin1(kRawMimeType);
+    if (data->hasFormat(raw)) return data->data(raw);
+    if (!data->hasText()) return {};
+    QByteArray bytes;
+    if (!textToBytes(data->text(), bytes))
+        throw ConvertError("The clipboard holds characters that cannot be written in Web Hebrew");
+    return bytes;
+}
+
+QByteArray bytesFromClipboard() { return bytesFromMimeData(QGuiApplication::clipboard()->mimeData()); }
+
+} // namespace zemba

@@ -1,0 +1,52 @@
+// The program's one way of telling the user something: message boxes titled with the
+// application title, and the standard report of an error that escapes an event handler.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace zemba {
+
+// "Zemba" for an executable named zemba or ZEMBA.EXE: the file name without folder and
+// extension, the first letter in capitals and every later one in lower case.
+QString applicationTitle();
+QString titleFromProgramPath(const QString& path);
+
+enum class MessageKind { Information, Error };
+
+// Where messages go. By default a modal message box with one OK button; tests and
+// measurements put their own sink in place.
+using MessageSink = std::function<void(MessageKind, const QString&)>;
+MessageSink setMessageSink(MessageSink sink); // returns the previous sink
+
+void showMessage(const QString& text);
+// The standard error report: the error's message with a full stop added where the last
+// character sorts after ".", in an error box.
+void reportError(const std::exception& error);
+void reportError(const QString& message);
+
+// Runs a handler; an error that escapes it is reported and the program goes on.
+template <class F> void guarded(F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+}
+
+// The application object: an error that escapes any event handler is caught where events are
+// dispatched and reported there.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Message texts are bytes: UTF-8 where they are valid UTF-8 (paths, font names), else Latin-1.
+QString messageText(const char* bytes);
+
+} // namespace zemba

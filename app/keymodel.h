@@ -1,0 +1,37 @@
+// One key as the editors see it: a key-down code, the character it yields (if any), and a
+// key-up code when it is released. The only place that maps Qt's key events onto that model.
+#pragma once
+
+#include <QKeyEvent>
+
+namespace zemba {
+
+// Virtual-key codes that the editors look at.
+namespace vk {
+inline constexpr int Back = 8;
+inline constexpr int Return = 13;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
+} // namespace vk
+
+struct KeyStroke {
+    int virtualKey = 0;     // 0 for keys without a code of their own
+    bool hasChar = false;   // the key yields a character step
+    unsigned char ch = 0;   // the character as one byte
+    bool hebrewLetter = false; // the key delivered a Unicode Hebrew letter (an OS Hebrew layout)
+    bool refused = false;   // the key yielded a character that has no 8-bit form
+};
+
+int virtualKey(int qtKey);
+KeyStroke translateKey(const QKeyEvent& event);
+
+// Identifies a physical key, so that held keys are recognised when they repeat.
+quint32 physicalKey(const QKeyEvent& event);
+
+} // namespace zemba

@@ -1,0 +1,21 @@
+// Where the options file and the favourites file lie, derived from the program's own path.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zemba {
+
+struct FileLocations {
+    std::string favourites; // "ZEMBA.FAV", with the program's folder when it is known
+    std::string options;    // "ZEMBA.INI", likewise
+};
+
+// The folder is the part of `programPath` up to and including the first occurrence of
+// "\ZEMBA.EXE" (compared byte for byte). Where that does not occur the bare names are used.
+FileLocations deriveFileLocations(std::string_view programPath);
+
+// True when `path` names no folder (no slash, backslash or drive colon).
+bool isBareName(std::string_view path);
+
+} // namespace zemba

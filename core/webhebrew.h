@@ -1,0 +1,58 @@
+// The Web Hebrew alphabet, the key tables and the two key conversions, the final-letter
+// rule and the character charts. Plain data and pure functions over bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zemba {
+
+// The 27 letters (22 letters and 5 final forms) lie at 0xE0..0xFA in alphabetical order,
+// each final form just before its normal form. Letter p (1..27) has the code p + 0xDF.
+inline constexpr unsigned char kAlef = 0xE0;
+inline constexpr unsigned char kAyin = 0xF2;
+inline constexpr unsigned char kTav = 0xFA;
+inline constexpr int kLetterCount = 27;
+
+constexpr unsigned char letterCode(int position) {
+    return static_cast<unsigned char>(position + 0xDF);
+}
+constexpr bool isHebrewLetter(unsigned char b) { return b >= kAlef && b <= kTav; }
+
+// Key tables: character p (from 1) is the key that yields letter p.
+inline constexpr std::string_view kHc1 = "abgdhozHtiCclMmNnsyPpXxkrST";    // main English keys
+inline constexpr std::string_view kHc2 = "eVjdAvzHtYCclMmNnsIFfXxkrST";    // alternatives
+inline constexpr std::string_view kHc3 = "UbJdhuzHtiCclMmNnsyPpXxkrST";    // further alternatives
+inline constexpr std::string_view kHebkeb = "tcdsvuzjyhlfkonibxg;p.mera,"; // Hebrew layout
+
+// English keyboard: looks the key up in hc1, then hc2, then hc3 (case-sensitive). A found key
+// is rewritten to its letter code and the letter's position (1..27) is returned; otherwise 0
+// is returned and the key is left as it was.
+int convertEngKey(unsigned char& key, std::string_view hc1, std::string_view hc2,
+                  std::string_view hc3);
+
+// Hebrew keyboard: a key of the table becomes its letter (result: position). Otherwise
+// Backspace is discarded (key 0, result 0), a space gives 1, the five punctuation keys of the
+// Hebrew layout are rewritten and give 1, and anything else gives 0 unchanged.
+int convertHebKey(unsigned char& key, std::string_view hebkeb);
+
+// Separators end a word: 0x20..0x26 and 0x28..0x40. Every other byte is a word byte.
+constexpr bool isSeparator(unsigned char b) {
+    return (b >= 0x20 && b <= 0x26) || (b >= 0x28 && b <= 0x40);
+}
+
+// Puts the five letters that have final forms into the right form in every word of a line
+// held in visual order: the leftmost byte of a word is its last letter. Returns true when
+// something was replaced. The length never changes.
+bool correctFinalLetters(char* line, std::size_t size);
+inline bool correctFinalLetters(std::string& line) {
+    return correctFinalLetters(line.data(), line.size());
+}
+
+// The character charts shown beside the buttons. Rows run from tav (left) to alef (right).
+std::string hebrewKeyboardChart(std::string_view hebkeb, std::string_view crlf);
+std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2,
+                                 std::string_view hc3, std::string_view crlf);
+
+} // namespace zemba

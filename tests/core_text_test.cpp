@@ -1,0 +1,59 @@
+#include "core/convert.h"
+#include "core/filelocations.h"
+
+#include <gtest/gtest.h>
+
+using namespace zemba;
+
+TEST(StrToInt, Accepts) {
+    const std::pair<const char*, int> cases[] = {
+        {"72", 72},   {" 7", 7},    {"07", 7},           {"00", 0},          {"-5", -5},
+        {"+12", 12},  {"   -0", 0}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(strToInt(text), value) << text;
+}
+
+TEST(StrToInt, RefusesWithTheConversionMessage) {
+    for (const char* text : {"", "7 ", "  ", "-", "+", "x", "1x", "2147483648",
+                             "-2147483649", "99999999999999999999", "\t7", "0x10", "$10"}) {
+        try {
+            strToInt(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+        }
+    }
+}
+
+TEST(FullStopRule, AddsAStopAfterCharactersThatSortAfterIt) {
+    EXPECT_EQ(withFullStop("'' is not a valid integer value"), "'' is not a valid integer value.");
+    EXPECT_EQ(withFullStop("Done."), "Done.");
+    EXPECT_EQ(withFullStop("Really!"), "Really!");
+    EXPECT_EQ(withFullStop("size 7"), "size 7.");
+    EXPECT_EQ(withFullStop("caf\xE9"), "caf\xE9.");
+    EXPECT_EQ(withFullStop(""), "");
+}
+
+TEST(FileLocations, FromTheProgramPath) {
+    struct Case {
+        const char* program;
+        const char* fav;
+        const char* ini;
+    };
+    const Case cases[] = {
+        {"C:\\TOOLS\\ZEMBA.EXE", "C:\\TOOLS\\ZEMBA.FAV", "C:\\TOOLS\\ZEMBA.INI"},
+        {"C:\\TOOLS\\Zemba.exe", "ZEMBA.FAV", "ZEMBA.INI"},
+        {"C:\\ZEMBA.EXE\\ZEMBA.EXE", "C:\\ZEMBA.FAV", "C:\\ZEMBA.INI"},
+        {"/usr/bin/zemba", "ZEMBA.FAV", "ZEMBA.INI"},
+        {"", "ZEMBA.FAV", "ZEMBA.INI"},
+    };
+    for (const auto& c : cases) {
+        const auto files = deriveFileLocations(c.program);
+        EXPECT_EQ(files.favourites, c.fav) << c.program;
+        EXPECT_EQ(files.options, c.ini) << c.program;
+    }
+    EXPECT_TRUE(isBareName("ZEMBA.INI"));
+    EXPECT_FALSE(isBareName("C:\\ZEMBA.INI"));
+    EXPECT_FALSE(isBareName("/home/u/ZEMBA.INI"));
+    EXPECT_FALSE(isBareName("C:ZEMBA.INI"));
+}

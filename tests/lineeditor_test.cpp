@@ -1,0 +1,378 @@
+#include "widget_support.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRandomGenerator>
+
+#include <set>
+
+using namespace zemba;
+using namespace zemba::testing;
+
+namespace {
+
+QByteArray B(std::initializer_list<int> bytes) {
+    QByteArray out;
+    for (int b : bytes) out += static_cast<char>(b);
+    return out;
+}
+
+void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text = {},
+             bool autoRepeat = false, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent e(type, key, mods, text, autoRepeat);
+    QCoreApplication::sendEvent(to, &e);
+}
+
+} // namespace
+
+class LineEditorTest : public MainWindowTest {};
+
+// Hebrew language with the English keyboard, the most common use.
+TEST_F(LineEditorTest, PhoneticLettersGrowRightToLeft) {
+    useEnglishKeyboard();
+    setLine({}, 0);
+    type("SloM");
+    EXPECT_EQ(line(), B({0xED, 0xE5, 0xEC, 0xF9}));
+    EXPECT_EQ(edit()->selStart(), 0);
+    EXPECT_EQ(len(), "4");
+    EXPECT_EQ(pos(), "4");
+}
+
+TEST_F(LineEditorTest, TypingCasesWithTheEnglishKeyboard) {
+    struct Case {
+        const char* keys;
+        QByteArray bytes;
+        int caret;
+    };
+    const Case cases[] = {
+        {"a b", B({0xE1, 0x20, 0xE0}), 0},               // the space follows the letter
+        {"a12b", QByteArray("12") + B({0xE1, 0xE0}), 2}, // digits go left to right
+        {"cn", B({0xEF, 0xEB}), 0},                      // kaf no longer last, nun final
+        {"zmn", B({0xEF, 0xEE, 0xE6}), 0},
+        {"Ma", B({0xE0, 0xEE}), 0},
+        {"m m", B({0xED, 0x20, 0xED}), 0},
+        {"pUb'}", QByteArray("'}") + B({0xE1, 0xE0, 0xF4}), 2}, // ' and } join the word
+        {"qB", QByteArray("qB"), 2}, // letters of no table are typed as they are
+    };
+    useEnglishKeyboard();
+    for (const auto& c : cases) {
+        setLine({}, 0);
+        w->LastKeyHebrew = false;
+        type(c.keys);
+        EXPECT_EQ(line(), c.bytes) << c.keys;
+        EXPECT_EQ(edit()->cursorPosition(), c.caret) << c.keys;
+    }
+}
+
+TEST_F(LineEditorTest, TypingCasesWithTheHebrewKeyboard) {
+    struct Case {
+        const char* keys;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"akuo", B({0xED, 0xE5, 0xEC, 0xF9})},
+        {"t,", B({0xFA, 0xE0})},
+        {"t'", QByteArray(",") + B({0xE0})}, // punctuation of the Hebrew layout, right to left
+        {" t", B({0xE0, 0x20})},             // a space is placed right to left
+        {"tq", QByteArray("/") + B({0xE0})},
+        {"t3", QByteArray("3") + B({0xE0})},
+    };
+    for (const auto& c : cases) {
+        setLine({}, 0);
+        w->LastKeyHebrew = false;
+        type(c.keys);
+        EXPECT_EQ(line(), c.bytes) << c.keys;
+    }
+}
+
+TEST_F(LineEditorTest, AFirstSpaceDependsOnTheKeyboard) {
+    useEnglishKeyboard();
+    setLine({}, 0);
+    w->LastKeyHebrew = false;
+    type(" ");
+    EXPECT_EQ(line(), " ");
+    EXPECT_EQ(edit()->selStart(), 1);
+
+    useHebrewKeyboard();
+    setLine({}, 0);
+    w->LastKeyHebrew = false;
+    type(" ");
+    EXPECT_EQ(line(), " ");
+    EXPECT_EQ(edit()->selStart(), 0);
+}
+
+TEST_F(LineEditorTest, SwitchingTheLanguageKeepsTheRightToLeftRun) {
+    useEnglishKeyboard();
+    setLine({}, 0);
+    type("a");
+    useEnglishLanguage();
+    type(" x");
+    EXPECT_EQ(line(), QByteArray("x ") + B({0xE0}));
+}
+
+TEST_F(LineEditorTest, EnglishLanguageTypesAsAnOrdinaryField) {
+    useEnglishLanguage();
+    useEnglishKeyboard();
+    setLine({}, 0);
+    type("Shalom 7");
+    EXPECT_EQ(line(), "Shalom 7");
+    EXPECT_EQ(pos(), "8");
+    key(Qt::Key_Home);
+    EXPECT_EQ(pos(), "0");
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(line(), "Salom 7");
+    key(Qt::Key_Delete);
+    EXPECT_EQ(line(), "Slom 7");
+    // A Latin letter is a word byte: typed left of a final mem it makes the mem normal.
+    setLine(B({0xED}), 0);
+    type("x");
+    EXPECT_EQ(line(), QByteArray("x") + B({0xEE}));
+}
+
+TEST_F(LineEditorTest, CaretAndDeletionKeysAreMirrored) {
+    setLine("abcde", 2);
+    key(Qt::Key_Left);
+    EXPECT_EQ(edit()->selStart(), 3);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    EXPECT_EQ(edit()->selStart(), 1);
+    key(Qt::Key_Home);
+    EXPECT_EQ(edit()->selStart(), 5);
+    EXPECT_EQ(pos(), "0");
+    key(Qt::Key_End);
+    EXPECT_EQ(edit()->selStart(), 0);
+    EXPECT_EQ(pos(), "5");
+    key(Qt::Key_Left, Qt::ShiftModifier); // Shift+Left selects to the right
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(edit()->selStart(), 0);
+    EXPECT_EQ(edit()->selLength(), 2);
+
+    setLine("abcde", 2);
+    key(Qt::Key_Backspace); // deletes the byte right of the caret
+    EXPECT_EQ(line(), "abde");
+    EXPECT_EQ(edit()->selStart(), 2);
+    key(Qt::Key_Delete); // deletes the byte left of the caret, at release
+    EXPECT_EQ(line(), "ade");
+    EXPECT_EQ(edit()->selStart(), 1);
+}
+
+TEST_F(LineEditorTest, DeletionAtTheEndsDoesNothing) {
+    setLine("abc", 3);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(line(), "abc");
+    setLine("abc", 0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(line(), "abc");
+    EXPECT_EQ(edit()->selStart(), 0);
+}
+
+TEST_F(LineEditorTest, HeldDeleteDeletesOnceAtReleaseAndHeldBackspaceRepeats) {
+    setLine("abcdefgh", 4);
+    // Held Delete: several presses (marked repeats and plain ones), one release.
+    sendKey(edit(), QEvent::KeyPress, Qt::Key_Delete);
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_Delete, {}, true);
+    sendKey(edit(), QEvent::KeyPress, Qt::Key_Delete, {}, true);
+    sendKey(edit(), QEvent::KeyPress, Qt::Key_Delete);
+    EXPECT_EQ(line(), "abcdefgh");
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_Delete);
+    EXPECT_EQ(line(), "abcefgh");
+    EXPECT_EQ(edit()->selStart(), 3);
+
+    // Held Backspace deletes at every repeat.
+    for (int i = 0; i < 3; ++i) sendKey(edit(), QEvent::KeyPress, Qt::Key_Backspace, "\b", i > 0);
+    EXPECT_EQ(line(), "abch");
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(line(), "abch");
+    EXPECT_EQ(edit()->selStart(), 3);
+}
+
+TEST_F(LineEditorTest, PositionLabelsChangeAtKeyRelease) {
+    useEnglishKeyboard();
+    setLine({}, 0);
+    w->ShowCaretPosition();
+    sendKey(edit(), QEvent::KeyPress, Qt::Key_A, "a");
+    EXPECT_EQ(line(), B({0xE0}));
+    EXPECT_EQ(len(), "0");
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_A, "a");
+    EXPECT_EQ(len(), "1");
+    EXPECT_EQ(pos(), "1");
+}
+
+TEST_F(LineEditorTest, SelectionCases) {
+    useEnglishKeyboard();
+    // A letter typed over a selection goes in at its left end; the selected bytes stay.
+    setLine("abcd", 0);
+    edit()->setSelection(1, 2);
+    type("a");
+    EXPECT_EQ(line(), QByteArray("a") + B({0xE0}) + "bcd");
+    EXPECT_EQ(edit()->selLength(), 0);
+    EXPECT_EQ(edit()->selStart(), 1);
+
+    // Shift+Delete deletes the selection, and the clipboard keeps what it held.
+    QGuiApplication::clipboard()->setText("kept");
+    setLine("abcd", 0);
+    edit()->setSelection(1, 2);
+    key(Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(line(), "ad");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+
+    // Backspace deletes a selection too.
+    setLine("abcd", 0);
+    edit()->setSelection(3, -2);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(line(), "ad");
+}
+
+TEST_F(LineEditorTest, EnterEmptiesTheLine) {
+    setLine("abc", 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(line(), "");
+    useEnglishLanguage();
+    setLine("abc", 1);
+    key(Qt::Key_Enter);
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(len(), "0");
+}
+
+TEST_F(LineEditorTest, AutocorrectOffKeepsTheFormsAsTyped) {
+    useEnglishKeyboard();
+    w->Autocorrect1->setChecked(false);
+    setLine({}, 0);
+    type("cn");
+    EXPECT_EQ(line(), B({0xF0, 0xEB}));
+    w->Autocorrect1->setChecked(true);
+    EXPECT_EQ(line(), B({0xF0, 0xEB})); // nothing until the next change
+    type(" ");
+    EXPECT_EQ(line(), B({0x20, 0xEF, 0xEB}));
+}
+
+TEST_F(LineEditorTest, UnicodeHebrewLettersAreTakenAsTheirBytes) {
+    setLine("ab", 1);
+    QTest::sendKeyEvent(QTest::Click, edit(), Qt::Key_unknown, QString(QChar(0x05E9)),
+                        Qt::NoModifier);
+    EXPECT_EQ(line(), QByteArray("a") + B({0xF9}) + "b");
+    EXPECT_EQ(edit()->selStart(), 1);
+    useEnglishLanguage();
+    QTest::sendKeyEvent(QTest::Click, edit(), Qt::Key_unknown, QString(QChar(0x05D0)),
+                        Qt::NoModifier);
+    EXPECT_EQ(line(), QByteArray("a") + B({0xE0, 0xF9}) + "b");
+
+    // A character with no 8-bit form is refused, never inserted as something else.
+    QTest::sendKeyEvent(QTest::Click, edit(), Qt::Key_unknown, QString(QChar(0x20AC)),
+                        Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Click, edit(), Qt::Key_unknown, QString(QChar(0x05B8)),
+                        Qt::NoModifier);
+    EXPECT_EQ(line(), QByteArray("a") + B({0xE0, 0xF9}) + "b");
+}
+
+TEST_F(LineEditorTest, MouseSetsTheCaretAndSelects) {
+    useEnglishLanguage();
+    setLine("abcdef", 0);
+    const int y = edit()->height() / 2;
+    QTest::mouseClick(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(4)), y));
+    EXPECT_EQ(edit()->selStart(), 4);
+    EXPECT_EQ(pos(), "4");
+    QTest::mousePress(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(1)), y));
+    QTest::mouseMove(edit(), QPoint(int(edit()->xOfIndex(3)), y));
+    QTest::mouseRelease(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(3)), y));
+    EXPECT_EQ(edit()->selStart(), 1);
+    EXPECT_EQ(edit()->selLength(), 2);
+    // Far outside the text the caret stays inside it.
+    QTest::mouseClick(edit(), Qt::LeftButton, {}, QPoint(edit()->width() - 3, y));
+    EXPECT_EQ(edit()->selStart(), 6);
+    QTest::mouseClick(edit(), Qt::LeftButton, {}, QPoint(0, y));
+    EXPECT_EQ(edit()->selStart(), 0);
+}
+
+TEST_F(LineEditorTest, OwnCopyAndPasteKeysCarryBytes) {
+    setLine(B({0xF9, 0xEC, 0xE5, 0xED}), 0);
+    edit()->setSelection(1, 2);
+    key(Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=ISO-8859-8"),
+              B({0xEC, 0xE5}));
+    useEnglishLanguage();
+    edit()->setSelStart(4);
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    // The pasted bytes join the word, so the mem before them is no longer final.
+    EXPECT_EQ(line(), B({0xF9, 0xEC, 0xE5, 0xEE, 0xEC, 0xE5}));
+}
+
+TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,  Qt::Key_End,
+                            Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Space, Qt::Key_Return,
+                            Qt::Key_A, Qt::Key_M, Qt::Key_1, Qt::Key_C};
+    QRandomGenerator random(2026);
+    for (int i = 0; i < 3000; ++i) {
+        if (random.bounded(200) == 0) {
+            (random.bounded(2) ? w->English2 : w->Hebrew2)->trigger();
+            (random.bounded(2) ? w->English1 : w->Hebrew1)->trigger();
+        }
+        const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
+        const auto mods = random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+        QString text;
+        if (k == Qt::Key_Space) text = " ";
+        else if (k >= Qt::Key_A && k <= Qt::Key_Z) text = QChar(char(k - Qt::Key_A + 'a'));
+        else if (k == Qt::Key_1) text = "1";
+        else if (k == Qt::Key_Backspace) text = "\b";
+        QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
+        const int n = int(line().size());
+        ASSERT_GE(edit()->selStart(), 0);
+        ASSERT_LE(edit()->selStart() + edit()->selLength(), n);
+        ASSERT_EQ(len(), QString::number(n));
+        const int c = edit()->selStart();
+        ASSERT_EQ(pos(), QString::number(w->Hebrew2->isChecked() ? n - c : c));
+    }
+}
+
+// The caret is drawn between the glyphs it stands between, whatever the font and size.
+TEST_F(LineEditorTest, CaretIsDrawnWhereTheBytesAreDrawn) {
+    for (const char* family : {"FreeMono", "DejaVu Sans", "Nimbus Roman"}) {
+        for (int size : {8, 12, 17, 28}) {
+            QFont f(family);
+            f.setPointSize(size);
+            edit()->setFont(f);
+            edit()->resize(edit()->width(), edit()->sizeHint().height());
+            const QByteArray text("| l \xE5 i |");
+            setLine(text, 0);
+            const int y0 = 4, y1 = edit()->height() - 4;
+            const auto inkColumns = [&](const QImage& img) {
+                // Inside the border, which looks different with the focus.
+                std::vector<bool> ink(size_t(img.width()), false);
+                for (int x = 3; x < img.width() - 3; ++x)
+                    for (int y = y0; y < y1; ++y)
+                        if (qGray(img.pixel(x, y)) < 230) ink[size_t(x)] = true;
+                return ink;
+            };
+            edit()->clearFocus();
+            const QImage plain = edit()->grab().toImage();
+            const auto glyphInk = inkColumns(plain);
+            // Each glyph's ink lies within its own advance.
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i] == ' ') continue;
+                bool any = false;
+                for (int x = int(edit()->xOfIndex(i)); x <= int(edit()->xOfIndex(i + 1)); ++x)
+                    any = any || glyphInk[size_t(x)];
+                EXPECT_TRUE(any) << family << " " << size << " byte " << i;
+            }
+            int checked = 0;
+            for (int k = 1; k < text.size(); ++k) {
+                const double cx = edit()->xOfIndex(k);
+                if (glyphInk[size_t(cx)]) continue; // a glyph's own ink reaches the boundary
+                edit()->setFocus();
+                edit()->setSelStart(k);
+                const auto withCaret = inkColumns(edit()->grab().toImage());
+                std::set<int> caret;
+                for (size_t x = 0; x < withCaret.size(); ++x)
+                    if (withCaret[x] && !glyphInk[x]) caret.insert(int(x));
+                ASSERT_FALSE(caret.empty()) << family << " " << size << " at " << k;
+                EXPECT_LE(std::abs(*caret.begin() - cx), 1.0) << family << " " << size;
+                EXPECT_LE(*caret.rbegin() - *caret.begin(), 1) << family << " " << size;
+                ++checked;
+            }
+            EXPECT_GE(checked, 4) << family << " " << size;
+        }
+    }
+}

@@ -1,0 +1,291 @@
+#include "widget_support.h"
+
+#include "bytetext.h"
+#include "platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QMenuBar>
+#include <QPushButton>
+
+using namespace zemba;
+using namespace zemba::testing;
+
+namespace {
+
+QByteArray letterRow() {
+    QByteArray row;
+    for (int c = 0xFA; c >= 0xE0; --c) row += static_cast<char>(c);
+    return row;
+}
+
+QStringList captions(const QMenu* menu) {
+    QStringList list;
+    for (const QAction* a : menu->actions())
+        list << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return list;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithTheDefaultsOfAFirstRun) {
+    EXPECT_EQ(w->windowTitle(), "Web Hebrew Editor for an English Keyboard");
+    EXPECT_EQ(w->client->size(), QSize(513, 229));
+    EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2"));
+    EXPECT_TRUE(w->Hebrew1->isChecked());
+    EXPECT_FALSE(w->English1->isChecked());
+    EXPECT_TRUE(w->Hebrew2->isChecked());
+    EXPECT_FALSE(w->English2->isChecked());
+    EXPECT_TRUE(w->Autocorrect1->isChecked());
+    EXPECT_EQ(w->JustLen->text(), "72");
+    EXPECT_EQ(w->JustifyLength1->text(), "&Justify Length   [72]");
+    EXPECT_EQ(w->Language->bytes(), QByteArray("\xF2"));
+    EXPECT_EQ(len(), "5");
+    EXPECT_EQ(pos(), "5"); // caret at the left end, five bytes from the start of the line
+    EXPECT_FALSE(w->CheckBox1->isChecked());
+    EXPECT_TRUE(w->Edit1->hasFocus());
+}
+
+TEST_F(MainWindowTest, FillsTheStateSlots) {
+    EXPECT_FALSE(w->GroupBox1->isVisible());
+    EXPECT_EQ(THMain::slotText(w->hc1), "abgdhozHtiCclMmNnsyPpXxkrST");
+    EXPECT_EQ(THMain::slotText(w->hc2), "eVjdAvzHtYCclMmNnsIFfXxkrST");
+    EXPECT_EQ(THMain::slotText(w->hc3), "UbJdhuzHtiCclMmNnsyPpXxkrST");
+    EXPECT_EQ(THMain::slotText(w->hebkeb), "tcdsvuzjyhlfkonibxg;p.mera,");
+    EXPECT_EQ(THMain::slotText(w->Crlf), "\r\n");
+    EXPECT_EQ(THMain::slotText(w->Product), "ZEMBA.EXE");
+    EXPECT_EQ(THMain::slotText(w->Version), "2.21\xDF");
+    EXPECT_EQ(THMain::slotText(w->Date), "26-August-99");
+    EXPECT_FALSE(w->Author->text().isEmpty());
+    EXPECT_FALSE(w->Copyright->text().isEmpty());
+    EXPECT_FALSE(w->email->text().isEmpty());
+    EXPECT_EQ(w->me->text(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+    // The program's name is not ZEMBA.EXE here, so both files go to the configuration folder.
+    EXPECT_EQ(w->IniFile->text(), QDir(configFolder()).filePath("ZEMBA.INI"));
+    EXPECT_EQ(w->fhand->text(), QDir(configFolder()).filePath("ZEMBA.FAV"));
+    EXPECT_TRUE(w->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+TEST_F(MainWindowTest, ReportsAMissingDefaultFontAndGoesOn) {
+    ASSERT_FALSE(QFontDatabase::families().contains("Web Hebrew Monospace", Qt::CaseInsensitive))
+        << "this machine has the font, so it cannot be missed";
+    ASSERT_EQ(messagesAtStartup.size(), 1u);
+    EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Information);
+    EXPECT_EQ(messagesAtStartup[0].text, "Web Hebrew Monospace not found");
+    EXPECT_EQ(w->Fontlist->currentIndex(), -1);
+    EXPECT_EQ(w->Inifont->text(), ""); // no current font: the name recorded is empty
+    EXPECT_EQ(w->FontSize->currentText(), "12");
+    EXPECT_EQ(w->Edit1->font().pointSize(), 12);
+    // The start-up went on to its end: the caret position is shown.
+    EXPECT_EQ(len(), "5");
+}
+
+TEST_F(MainWindowTest, FontChoosers) {
+    QStringList sizes;
+    for (int i = 0; i < w->FontSize->count(); ++i) sizes << w->FontSize->itemText(i);
+    EXPECT_EQ(sizes.join(' '), "8 9 10 11 12 14 16 18 20 22 24 26 28");
+    EXPECT_FALSE(w->FontSize->isEditable());
+    EXPECT_EQ(w->FontSize->toolTip(), "Select font size");
+
+    QStringList fonts;
+    for (int i = 0; i < w->Fontlist->count(); ++i) fonts << w->Fontlist->itemText(i);
+    EXPECT_TRUE(w->Fontlist->isEditable());
+    EXPECT_GT(fonts.size(), 3);
+    QStringList sorted = fonts;
+    sorted.sort(Qt::CaseInsensitive);
+    EXPECT_EQ(fonts, sorted);
+    EXPECT_TRUE(fonts.contains("FreeMono"));
+}
+
+TEST_F(MainWindowTest, ChoosingAFontOrSizeKeepsTheFieldAboveTheStatusPanel) {
+    const auto bottomGap = [this] {
+        return w->Panel1->y() - (w->Edit1->y() + w->Edit1->height());
+    };
+    EXPECT_EQ(bottomGap(), 4);
+    const int mono = w->Fontlist->findText("freemono", Qt::MatchFixedString);
+    ASSERT_GE(mono, 0);
+    w->Fontlist->setCurrentIndex(mono);
+    w->FontlistChange();
+    EXPECT_EQ(w->Inifont->text(), "FreeMono");
+    EXPECT_EQ(QFontInfo(w->Edit1->font()).family(), "FreeMono");
+    EXPECT_EQ(w->Favorites->font().family(), "FreeMono");
+    EXPECT_EQ(bottomGap(), 4);
+
+    const int height12 = w->Edit1->height();
+    w->FontSize->setCurrentIndex(w->FontSize->findText("28"));
+    w->FontSizeChange();
+    EXPECT_EQ(w->Edit1->font().pointSize(), 28);
+    EXPECT_EQ(w->IniSize->text(), "28");
+    EXPECT_GT(w->Edit1->height(), height12);
+    EXPECT_EQ(bottomGap(), 4);
+}
+
+TEST_F(MainWindowTest, ResizeLayout) {
+    w->resize(500 + (w->width() - w->client->width()), w->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->client->width(), 500);
+    EXPECT_EQ(w->Panel2->x(), -6);
+    EXPECT_EQ(w->Panel2->y(), 36);
+    EXPECT_EQ(w->Panel1->y(), w->client->height() - 33);
+    EXPECT_EQ(w->Panel1->y() - (w->Edit1->y() + w->Edit1->height()), 4);
+    EXPECT_EQ(w->Edit1->x(), 8);
+    EXPECT_EQ(w->Edit1->width(), 500 - 16);
+}
+
+TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
+    struct Place {
+        QWidget* widget;
+        QRect rect;
+    };
+    const Place places[] = {
+        {w->Panel3, {0, 0, 513, 29}},        {w->Favorites, {132, 1, 369, 24}},
+        {w->Panel2, {0, 36, 513, 89}},       {w->CopyAll, {44, 0, 53, 29}},
+        {w->CopySel, {44, 28, 53, 29}},      {w->CopyRev, {44, 56, 53, 29}},
+        {w->Characters, {120, 3, 281, 81}},  {w->Justify, {424, 0, 53, 29}},
+        {w->PasteFav, {424, 28, 53, 29}},    {w->Clear, {424, 56, 53, 29}},
+        {w->CheckBox1, {488, 64, 17, 17}},   {w->Panel1, {0, 196, 513, 33}},
+        {w->Xpos, {60, 9, 25, 16}},          {w->Xlen, {140, 9, 25, 16}},
+        {w->Language, {216, 9, 21, 16}},     {w->Fontlist, {276, 5, 145, 24}},
+        {w->FontSize, {456, 5, 49, 24}},
+    };
+    for (const auto& p : places) EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+    EXPECT_EQ(w->CopyAll->text(), "Cop&y All");
+    EXPECT_EQ(w->CopySel->text(), "Copy &Sel");
+    EXPECT_EQ(w->CopyRev->text(), "Copy &Rev");
+    EXPECT_EQ(w->Justify->text(), "&Justify");
+    EXPECT_EQ(w->PasteFav->text(), "&Paste Fav");
+    EXPECT_EQ(w->Clear->text(), "&Clear");
+    EXPECT_EQ(w->Label12->text(), "Favourite Phrases");
+    EXPECT_EQ(w->Label6->text(), "Expand");
+    EXPECT_EQ(w->Label4->text(), "Position");
+    EXPECT_EQ(w->Label3->text(), "Length");
+    EXPECT_EQ(w->Label5->text(), "Lang.");
+    EXPECT_EQ(w->Label2->text(), "Font");
+    EXPECT_EQ(w->Label1->text(), "Size");
+    EXPECT_EQ(w->client->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(w->Edit1->palette().color(QPalette::Text), QColor(0, 0, 128));
+}
+
+TEST_F(MainWindowTest, TabVisitsTheControlsInOrder) {
+    const QWidget* expected[] = {w->Fontlist, w->FontSize, w->CopyAll, w->CopyRev,
+                                 w->Justify,  w->Clear,    w->CopySel, w->PasteFav,
+                                 w->CheckBox1, w->Favorites, w->Edit1};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QWidget* focus = QApplication::focusWidget();
+        // An editable box hands the focus to its text field.
+        if (focus && focus->parentWidget() == w->Fontlist) focus = w->Fontlist;
+        EXPECT_EQ(focus, next) << next->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, MainMenu) {
+    const QList<QAction*> top = w->menuBar()->actions();
+    QStringList names;
+    for (const QAction* a : top) names << a->text();
+    EXPECT_EQ(names.join('|'), "&File|&Edit|&Options|&Help");
+    EXPECT_EQ(captions(w->File1).join('|'), "&Save Favourites|-|E&xit");
+    EXPECT_EQ(captions(w->Edit2).join('|'),
+              "Cu&t|&Copy|&Paste|Sel&ect All|-|&Add to Favourites|&Delete Favourite");
+    EXPECT_EQ(captions(w->Options1).join('|'),
+              "&Justify Length   [72]|&Keyboard|&Language|&Hebrew Autocorrect|-|&Autosave "
+              "Options|Autosave &Favourites|Save &Window Settings|-|&Save Options");
+    EXPECT_EQ(captions(w->Keyboard1).join('|'), "&English|&Hebrew");
+    EXPECT_EQ(captions(w->Language1).join('|'), "&English|&Hebrew");
+    EXPECT_EQ(captions(w->Help1).join('|'), "&Using Zemba    |&About");
+    EXPECT_EQ(w->Cut1->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(w->Copy1->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(w->Paste1->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(w->SelectAll1->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(w->English2->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(w->Hebrew2->shortcut(), QKeySequence("Ctrl+H"));
+    EXPECT_EQ(w->UsingZemba1->shortcut(), QKeySequence("F1"));
+    for (const char* name : {"N1", "N2", "N3", "N4"})
+        EXPECT_TRUE(w->findChild<QAction*>(name) && w->findChild<QAction*>(name)->isSeparator());
+}
+
+TEST_F(MainWindowTest, HebrewKeyboardChart) {
+    const QByteArray chart = "Hebrew English Characters\r\n\r\n" + letterRow() + "\r\n" +
+                             ",arem.p;gxbinokflhyjzuvsdct\r\n";
+    EXPECT_EQ(w->Characters->bytes(), chart);
+    w->Hebrew1->trigger(); // again: same chart, same checks
+    EXPECT_EQ(w->Characters->bytes(), chart);
+    EXPECT_TRUE(w->Hebrew1->isChecked());
+    EXPECT_FALSE(w->English1->isChecked());
+    const QStringList shown = w->Characters->shownLines();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], "Hebrew English Characters");
+    EXPECT_EQ(shown[1], "");
+    EXPECT_EQ(shown[2].size(), 27);
+}
+
+TEST_F(MainWindowTest, EnglishKeyboardChartShowsEachKeyUnderItsLetter) {
+    useEnglishKeyboard();
+    EXPECT_TRUE(w->English1->isChecked());
+    EXPECT_FALSE(w->Hebrew1->isChecked());
+    EXPECT_TRUE(w->Characters->bytes().endsWith("Y   vA jVe"));
+    // As shown: title, the third table's keys, the letters, the main keys and the second
+    // table's keys, each row ending in the alef column at the right.
+    const QStringList shown = w->Characters->shownLines();
+    ASSERT_EQ(shown.size(), 5) << shown.join('\n').toStdString();
+    EXPECT_EQ(shown[0], "Hebrew English Characters");
+    const auto right = [](const QString& row, int columns) { return row.right(columns); };
+    EXPECT_EQ(right(shown[1], 3), "J U");
+    EXPECT_EQ(right(shown[2], 3), QString(QChar(0x05D2)) + QChar(0x05D1) + QChar(0x05D0));
+    EXPECT_EQ(right(shown[3], 3), "gba");
+    EXPECT_EQ(right(shown[4], 3), "jVe");
+    EXPECT_EQ(shown[3].size(), 27);
+    EXPECT_EQ(shown[4].trimmed(), "fFI        Y   vA jVe");
+}
+
+TEST_F(MainWindowTest, LanguageSwitchByShortcut) {
+    setLine("abcde", 2);
+    QTest::keyClick(w->Edit1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(w->English2->isChecked());
+    EXPECT_FALSE(w->Hebrew2->isChecked());
+    EXPECT_EQ(w->Language->bytes(), "E");
+    EXPECT_EQ(pos(), "2");
+    QTest::keyClick(w->Edit1, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(w->Hebrew2->isChecked());
+    EXPECT_EQ(w->Language->bytes(), "\xF2");
+    EXPECT_EQ(pos(), "3"); // counted from the right end
+    EXPECT_EQ(line(), "abcde"); // the shortcut went to the menu, not into the line
+}
+
+TEST_F(MainWindowTest, MenuShortcutsWinOverTheFocusedControl) {
+    w->Fontlist->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(w->English2->isChecked());
+}
+
+TEST_F(MainWindowTest, ErrorsEscapingAHandlerAreReportedAndTheProgramGoesOn) {
+    struct Thrower : QObject {
+        bool event(QEvent*) override { throw std::runtime_error("Broken 7"); }
+    } thrower;
+    QEvent e(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_EQ(messages[0].text, "Broken 7.");
+    // A conversion failing inside a handler: the size chooser without a current item.
+    w->FontSize->setCurrentIndex(-1);
+    guarded([this] { w->FontSizeChange(); });
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, "'' is not a valid integer value.");
+    EXPECT_EQ(applicationTitle(), "Window_tests");
+    EXPECT_EQ(titleFromProgramPath("C:\\TOOLS\\ZEMBA.EXE"), "Zemba");
+    EXPECT_EQ(titleFromProgramPath("/usr/bin/zemba"), "Zemba");
+}
+
+TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
+    EXPECT_EQ(displayChar(0xE0, false), QChar(0x05D0));
+    EXPECT_EQ(displayChar(0xFA, false), QChar(0x05EA));
+    EXPECT_EQ(displayChar(0xE0, true), QChar(0xE0));
+    EXPECT_EQ(displayChar(0xDF, false), QChar(0xDF));
+    EXPECT_EQ(displayChar('a', false), QChar('a'));
+    EXPECT_EQ(displayChar('\r', false), QChar(0x240D));
+    EXPECT_FALSE(isWebHebrewFont(QFont("Web Hebrew Monospace"))); // not installed here
+}

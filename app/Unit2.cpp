@@ -103,7 +103,9 @@ QComboBox* chooser(QWidget* parent, const char* name, int x, int y, int w, bool 
     return c;
 }
 
-QByteArray toBytes(const std::string& s) { return QByteArray::fromStdString(s); }
+QByteArray toBytes(const std::string& s) {
+    return QByteArray::fromStdString(s);
+}
 
 } // namespace
 
@@ -223,14 +225,16 @@ void THMain::buildControls() {
     }
 
     // Picking from either list, or typing a font name, applies it.
-    connect(Fontlist, &QComboBox::activated, this, [this] { guarded([this] { FontlistChange(); }); });
+    connect(Fontlist, &QComboBox::activated, this,
+            [this] { guarded([this] { FontlistChange(); }); });
     connect(Fontlist->lineEdit(), &QLineEdit::textEdited, this,
             [this] { guarded([this] { FontlistChange(); }); });
-    connect(FontSize, &QComboBox::activated, this, [this] { guarded([this] { FontSizeChange(); }); });
+    connect(FontSize, &QComboBox::activated, this,
+            [this] { guarded([this] { FontSizeChange(); }); });
 
     // Focus order.
-    QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll, CopyRev, Justify,
-                        Clear, CopySel, PasteFav, CheckBox1, Favorites, Edit1};
+    QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll,   CopyRev,   Justify,
+                        Clear, CopySel,  PasteFav, CheckBox1, Favorites, Edit1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
     Edit1->setFocus();
 }
@@ -306,10 +310,10 @@ void THMain::buildMenu() {
     English1 = addItem(Keyboard1, "English1", "&English", {}, true, true);
     Hebrew1 = addItem(Keyboard1, "Hebrew1", "&Hebrew", {}, true, false);
     Language1 = named(Options1->addMenu("&Language"), "Language1");
-    English2 = addItem(Language1, "English2", "&English", QKeySequence(Qt::CTRL | Qt::Key_E),
-                       true, true);
-    Hebrew2 = addItem(Language1, "Hebrew2", "&Hebrew", QKeySequence(Qt::CTRL | Qt::Key_H), true,
-                      false);
+    English2 =
+        addItem(Language1, "English2", "&English", QKeySequence(Qt::CTRL | Qt::Key_E), true, true);
+    Hebrew2 =
+        addItem(Language1, "Hebrew2", "&Hebrew", QKeySequence(Qt::CTRL | Qt::Key_H), true, false);
     Autocorrect1 = addItem(Options1, "Autocorrect1", "&Hebrew Autocorrect", {}, true, true);
     N1 = separator(Options1, "N1");
     AutosaveOption1 = addItem(Options1, "AutosaveOption1", "&Autosave Options", {}, true);
@@ -357,7 +361,9 @@ void THMain::closeEvent(QCloseEvent* event) {
     QCoreApplication::quit();
 }
 
-QByteArray THMain::slotText(const QLabel* slot) { return slot->text().toLatin1(); }
+QByteArray THMain::slotText(const QLabel* slot) {
+    return slot->text().toLatin1();
+}
 
 void THMain::setSlotText(QLabel* slot, const QByteArray& bytes) {
     slot->setText(QString::fromLatin1(bytes));
@@ -390,8 +396,8 @@ void THMain::FormCreate() {
         families.sort(Qt::CaseInsensitive);
         Fontlist->addItems(families);
 
-        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24",
-                                 "26", "28"})
+        for (const char* size :
+             {"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28"})
             FontSize->addItem(QString::fromLatin1(size));
 
         FontSize->setToolTip("Select font size");
@@ -491,7 +497,9 @@ void THMain::FontSizeChange() {
     AutosaveOptions();
 }
 
-void THMain::Exit1Click() { close(); }
+void THMain::Exit1Click() {
+    close();
+}
 
 // ------------------------------------------------------------------------ the line editor
 
@@ -520,10 +528,14 @@ void THMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers) {
 void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
     const bool hebrew = Hebrew2->isChecked();
     int r = 0;
-    if (hebrewLetter) r = Key - 0xDF; // a letter from the system's Hebrew layout
-    else if (hebrew) r = English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
-    if (Key == ' ' && LastKeyHebrew) r = 1;
-    else LastKeyHebrew = false;
+    if (hebrewLetter)
+        r = Key - 0xDF; // a letter from the system's Hebrew layout
+    else if (hebrew)
+        r = English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
+    if (Key == ' ' && LastKeyHebrew)
+        r = 1;
+    else
+        LastKeyHebrew = false;
     if (r > 0) {
         LastKeyHebrew = true;
         QByteArray s = Edit1->text();
@@ -557,7 +569,9 @@ void THMain::Edit1savepos(int& Key, Qt::KeyboardModifiers) {
     ShowCaretPosition();
 }
 
-void THMain::Edit1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ShowCaretPosition(); }
+void THMain::Edit1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
+    ShowCaretPosition();
+}
 
 void THMain::ShowCaretPosition() {
     const auto length = Edit1->text().size();
@@ -587,13 +601,17 @@ void THMain::SelectEnglishKeyboard() {
     English1->setChecked(true);
     Hebrew1->setChecked(false);
     AutosaveOptions();
-    Characters->setBytes(toBytes(englishKeyboardChart(
-        slotText(hc1).toStdString(), slotText(hc2).toStdString(), slotText(hc3).toStdString(),
-        slotText(Crlf).toStdString())));
+    Characters->setBytes(
+        toBytes(englishKeyboardChart(slotText(hc1).toStdString(), slotText(hc2).toStdString(),
+                                     slotText(hc3).toStdString(), slotText(Crlf).toStdString())));
 }
 
-void THMain::English1Click() { SelectEnglishKeyboard(); }
-void THMain::Hebrew1Click() { SelectHebrewKeyboard(); }
+void THMain::English1Click() {
+    SelectEnglishKeyboard();
+}
+void THMain::Hebrew1Click() {
+    SelectHebrewKeyboard();
+}
 
 void THMain::English2Click() {
     English2->setChecked(true);

@@ -4,7 +4,6 @@
 #include "errorreport.h"
 
 #include <QApplication>
-#include <QGlyphRun>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -15,8 +14,8 @@
 namespace zemba {
 
 namespace {
-constexpr int kFrame = 2;   // sunken border
-constexpr int kMargin = 2;  // between border and text
+constexpr int kFrame = 2;  // sunken border
+constexpr int kMargin = 2; // between border and text
 } // namespace
 
 ByteEdit::ByteEdit(QWidget* parent) : QWidget(parent) {
@@ -120,22 +119,30 @@ void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const int n = static_cast<int>(text_.size());
     switch (key) {
     case vk::Delete:
-        if (selLength() > 0) setSelText({});
-        else if (cursor_ < n) replaceRange(cursor_, 1, {}, cursor_);
+        if (selLength() > 0)
+            setSelText({});
+        else if (cursor_ < n)
+            replaceRange(cursor_, 1, {}, cursor_);
         break;
     case vk::Left:
-        if (!shift && selLength() > 0) moveCursor(selStart(), false);
-        else moveCursor(cursor_ - 1, shift);
+        if (!shift && selLength() > 0)
+            moveCursor(selStart(), false);
+        else
+            moveCursor(cursor_ - 1, shift);
         break;
     case vk::Right:
-        if (!shift && selLength() > 0) moveCursor(selStart() + selLength(), false);
-        else moveCursor(cursor_ + 1, shift);
+        if (!shift && selLength() > 0)
+            moveCursor(selStart() + selLength(), false);
+        else
+            moveCursor(cursor_ + 1, shift);
         break;
     case vk::Home: moveCursor(0, shift); break;
     case vk::End: moveCursor(n, shift); break;
     case vk::Insert: // the edit control's own copy and paste keys
-        if (ctrl && !shift) copySelection();
-        else if (shift && !ctrl) paste();
+        if (ctrl && !shift)
+            copySelection();
+        else if (shift && !ctrl)
+            paste();
         break;
     default: break;
     }
@@ -144,8 +151,10 @@ void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 void ByteEdit::fieldChar(unsigned char key) {
     if (key == 0 || key == 13) return;
     if (key == 8) {
-        if (selLength() > 0) setSelText({});
-        else if (cursor_ > 0) replaceRange(cursor_ - 1, 1, {}, cursor_ - 1);
+        if (selLength() > 0)
+            setSelText({});
+        else if (cursor_ > 0)
+            replaceRange(cursor_ - 1, 1, {}, cursor_ - 1);
         return;
     }
     if (key < 0x20) return;
@@ -196,9 +205,13 @@ void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 
 // ---------------------------------------------------------------- geometry
 
-qreal ByteEdit::contentLeft() const { return kFrame + kMargin; }
+qreal ByteEdit::contentLeft() const {
+    return kFrame + kMargin;
+}
 
-qreal ByteEdit::contentWidth() const { return std::max(1, width() - 2 * (kFrame + kMargin)); }
+qreal ByteEdit::contentWidth() const {
+    return std::max(1, width() - 2 * (kFrame + kMargin));
+}
 
 void ByteEdit::updateAdvances() {
     const auto n = static_cast<std::size_t>(text_.size());
@@ -235,17 +248,21 @@ void ByteEdit::ensureCaretVisible() {
         return;
     }
     // Jump by a third of the width when the caret leaves the field, as edit controls do.
-    if (cx < scroll_) scroll_ = std::max<qreal>(0, cx - w / 3);
-    else if (cx > scroll_ + w - 1) scroll_ = std::min(total - w + 1, cx - 2 * w / 3);
+    if (cx < scroll_)
+        scroll_ = std::max<qreal>(0, cx - w / 3);
+    else if (cx > scroll_ + w - 1)
+        scroll_ = std::min(total - w + 1, cx - 2 * w / 3);
     scroll_ = std::clamp<qreal>(scroll_, 0, std::max<qreal>(0, total - w + 1));
 }
 
 QSize ByteEdit::sizeHint() const {
-    const int h = static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2 * (kFrame + kMargin) + 2;
+    const int h = static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2 * (kFrame + kMargin);
     return {100, h};
 }
 
-void ByteEdit::resizeEvent(QResizeEvent*) { ensureCaretVisible(); }
+void ByteEdit::resizeEvent(QResizeEvent*) {
+    ensureCaretVisible();
+}
 
 void ByteEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) {
@@ -311,7 +328,8 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
     const qreal right = scroll_ + (e->rect().right() - contentLeft()) + 1;
     const auto n = static_cast<int>(text_.size());
     int first = static_cast<int>(std::upper_bound(offsets_.begin(), offsets_.end(), left) -
-                                 offsets_.begin()) - 1;
+                                 offsets_.begin()) -
+                1;
     first = std::clamp(first, 0, n);
     int last = static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.end(), right) -
                                 offsets_.begin());
@@ -326,34 +344,19 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
                                         QPalette::Highlight));
     }
 
-    // Runs of bytes that share a raw font and a colour, each drawn as one glyph run.
+    // The unselected and the selected bytes, each in its own colour.
     const auto* bytes = reinterpret_cast<const unsigned char*>(text_.constData());
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    int i = first;
-    while (i < last) {
-        const int rawFont = glyphs_.glyph(bytes[i]).rawFont;
-        const bool selected = i >= s0 && i < s1;
-        const qreal runX = xOfIndex(i);
-        indexes.clear();
-        positions.clear();
-        int j = i;
-        for (; j < last; ++j) {
-            const auto& g = glyphs_.glyph(bytes[j]);
-            if (g.rawFont != rawFont || (j >= s0 && j < s1) != selected) break;
-            indexes.append(g.index);
-            positions.append(QPointF(xOfIndex(j) - runX, 0));
-        }
-        if (rawFont >= 0) {
-            QGlyphRun run;
-            run.setRawFont(glyphs_.rawFont(rawFont));
-            run.setGlyphIndexes(indexes);
-            run.setPositions(positions);
-            p.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-            p.drawGlyphRun(QPointF(runX, baseline), run);
-        }
-        i = j;
-    }
+    const QPointF origin(contentLeft() - scroll_, baseline);
+    const auto draw = [&](int from, int to, QPalette::ColorRole role) {
+        from = std::max(from, first);
+        to = std::min(to, last);
+        if (from >= to) return;
+        p.setPen(palette().color(role));
+        drawBytes(p, glyphs_, bytes + from, to - from, offsets_.data() + from, origin);
+    };
+    draw(first, s0, QPalette::Text);
+    draw(s0, s1, QPalette::HighlightedText);
+    draw(s1, last, QPalette::Text);
 
     if (active && caretVisible_) {
         const qreal x = std::floor(caretX());

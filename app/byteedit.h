@@ -29,7 +29,7 @@ public:
     void setText(const QByteArray& text);
     int selStart() const { return std::min(anchor_, cursor_); }
     int selLength() const { return std::abs(cursor_ - anchor_); }
-    void setSelStart(int index); // caret to index, nothing selected
+    void setSelStart(int index);              // caret to index, nothing selected
     void setSelText(const QByteArray& bytes); // replaces the selection (empty: deletes it)
     void setSelection(int start, int length);
     void selectAll() { setSelection(0, static_cast<int>(text_.size())); }

@@ -1,17 +1,13 @@
 #include "bytelabel.h"
 
-#include "bytetext.h"
-
+#include <QEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace zemba {
 
-namespace {
-const QChar kLeftToRightOverride(0x202D);
+ByteLabel::ByteLabel(QWidget* parent) : QWidget(parent) {
+    glyphs_.setFont(font());
 }
-
-ByteLabel::ByteLabel(QWidget* parent) : QWidget(parent) {}
 
 void ByteLabel::setBytes(const QByteArray& bytes) {
     if (bytes == bytes_) return;
@@ -29,72 +25,94 @@ void ByteLabel::setWordWrap(bool on) {
     update();
 }
 
-// Lays out every paragraph (ended by CR LF, CR or LF) and calls eachLine(layout, line, y,
-// x offset) for each line, top to bottom.
-template <class F> void ByteLabel::layoutLines(F&& eachLine) const {
-    const bool web = isWebHebrewFont(font());
-    QList<QByteArray> paragraphs;
-    {
-        qsizetype start = 0;
-        for (qsizetype i = 0; i <= bytes_.size(); ++i) {
-            if (i == bytes_.size() || bytes_[i] == '\r' || bytes_[i] == '\n') {
-                paragraphs.append(bytes_.mid(start, i - start));
-                if (i + 1 < bytes_.size() && bytes_[i] == '\r' && bytes_[i + 1] == '\n') ++i;
-                start = i + 1;
-            }
-        }
-        // A final line break opens no further line.
-        if (!bytes_.isEmpty() && (bytes_.back() == '\n' || bytes_.back() == '\r'))
-            paragraphs.removeLast();
-    }
-    QTextOption option;
-    option.setWrapMode(wordWrap_ ? QTextOption::WordWrap : QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    qreal y = 0;
-    for (const QByteArray& paragraph : paragraphs) {
-        // The override keeps the bytes in stored order whatever their direction.
-        QTextLayout layout(kLeftToRightOverride + displayText(paragraph, web), font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width());
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-        }
-        layout.endLayout();
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            qreal x = 0;
-            if (alignment_ & Qt::AlignRight) x = width() - line.naturalTextWidth();
-            else if (alignment_ & Qt::AlignHCenter) x = (width() - line.naturalTextWidth()) / 2;
-            eachLine(layout, line, x);
-        }
-    }
+void ByteLabel::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) glyphs_.setFont(font());
+    QWidget::changeEvent(e);
 }
 
-QStringList ByteLabel::shownLines() const {
-    QStringList lines;
-    layoutLines([&](const QTextLayout& layout, const QTextLine& line, qreal) {
-        QString s = layout.text().mid(line.textStart(), line.textLength());
-        s.remove(kLeftToRightOverride);
-        while (s.endsWith(QLatin1Char(' '))) s.chop(1);
-        lines.append(s);
-    });
+// Paragraphs end at CR LF, CR or LF. A paragraph wider than the label breaks at its last run
+// of blanks that still fits (a word wider than the label breaks where it must); the blanks
+// at a break are not shown.
+std::vector<ByteLabel::Line> ByteLabel::layoutLines() {
+    std::vector<Line> lines;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.constData());
+    const qsizetype n = bytes_.size();
+    const qreal width = this->width();
+    const auto addTrimmed = [&](qsizetype start, qsizetype end) {
+        while (end > start && b[end - 1] == ' ') --end;
+        lines.push_back({start, end - start});
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        while (end < n && b[end] != '\r' && b[end] != '\n') ++end;
+        // Lay out the paragraph [i, end).
+        qsizetype start = i;
+        do {
+            qreal x = 0;
+            qsizetype j = start, lastBlank = -1;
+            while (j < end) {
+                const qreal a = glyphs_.glyph(b[j]).advance;
+                if (wordWrap_ && x + a > width && j > start) break;
+                if (b[j] == ' ') lastBlank = j;
+                x += a;
+                ++j;
+            }
+            if (j == end) {
+                addTrimmed(start, end);
+                start = end;
+            } else {
+                qsizetype cut = j;
+                if (b[j] != ' ' && lastBlank > start) cut = lastBlank;
+                addTrimmed(start, cut);
+                start = cut;
+                while (start < end && b[start] == ' ') ++start;
+            }
+        } while (start < end);
+        i = end;
+        if (i < n)
+            i += (b[i] == '\r' && i + 1 < n && b[i + 1] == '\n') ? 2 : 1;
+        else
+            break;
+        if (i == n) break; // a final line break opens no further line
+    }
     return lines;
+}
+
+QList<QByteArray> ByteLabel::shownLines() {
+    QList<QByteArray> out;
+    for (const Line& line : layoutLines()) out.append(bytes_.mid(line.start, line.length));
+    return out;
 }
 
 void ByteLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    qreal height = 0;
-    layoutLines([&](const QTextLayout&, const QTextLine& line, qreal) {
-        height = line.y() + line.height();
-    });
-    qreal top = 0;
-    if (alignment_ & Qt::AlignVCenter) top = (this->height() - height) / 2;
-    layoutLines([&](const QTextLayout&, const QTextLine& line, qreal x) {
-        line.draw(&p, QPointF(x - line.x(), top));
-    });
+    const auto lines = layoutLines();
+    const qreal lineHeight = glyphs_.lineHeight();
+    qreal y = 0;
+    if (alignment_ & Qt::AlignVCenter)
+        y = (height() - lineHeight * qreal(lines.size())) / 2;
+    else if (alignment_ & Qt::AlignBottom)
+        y = height() - lineHeight * qreal(lines.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.constData());
+    std::vector<qreal> xs;
+    for (const Line& line : lines) {
+        xs.resize(static_cast<std::size_t>(line.length) + 1);
+        qreal x = 0;
+        for (qsizetype k = 0; k < line.length; ++k) {
+            xs[static_cast<std::size_t>(k)] = x;
+            x += glyphs_.glyph(b[line.start + k]).advance;
+        }
+        qreal left = 0;
+        if (alignment_ & Qt::AlignRight)
+            left = width() - x;
+        else if (alignment_ & Qt::AlignHCenter)
+            left = (width() - x) / 2;
+        drawBytes(p, glyphs_, b + line.start, static_cast<int>(line.length), xs.data(),
+                  QPointF(std::round(left), std::round(y + glyphs_.ascent())));
+        y += lineHeight;
+    }
 }
 
 } // namespace zemba

@@ -1,10 +1,13 @@
-// A label over bytes: the text is drawn strictly left to right in each line, aligned and
-// wrapped at blanks like a word-wrapping label, with the same byte-to-glyph rules as the
-// edit field.
+// A label over bytes: every line is drawn strictly left to right, byte by byte, aligned and
+// wrapped at blanks as a word-wrapping label does, with the edit field's byte-to-glyph rules.
 #pragma once
+
+#include "bytetext.h"
 
 #include <QByteArray>
 #include <QWidget>
+
+#include <vector>
 
 namespace zemba {
 
@@ -18,18 +21,23 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setWordWrap(bool on);
 
-    // The lines as shown: after line breaks and wrapping, without the blanks at a wrap.
-    QStringList shownLines() const;
+    // The lines as shown, after line breaks and wrapping, without the blanks at a wrap.
+    QList<QByteArray> shownLines();
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
-    template <class F> void layoutLines(F&& eachLine) const;
+    struct Line {
+        qsizetype start, length;
+    };
+    std::vector<Line> layoutLines();
 
     QByteArray bytes_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;
+    ByteGlyphs glyphs_;
 };
 
 } // namespace zemba

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QTextLayout>
 
 namespace zemba {
@@ -55,6 +56,34 @@ void ByteGlyphs::lookUp(unsigned char b) {
     }
     glyphs_[b] = g;
     known_[b] = true;
+}
+
+void drawBytes(QPainter& painter, ByteGlyphs& glyphs, const unsigned char* bytes, int count,
+               const qreal* xs, QPointF origin) {
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    int i = 0;
+    while (i < count) {
+        const int rawFont = glyphs.glyph(bytes[i]).rawFont;
+        const qreal runX = xs[i];
+        indexes.clear();
+        positions.clear();
+        int j = i;
+        for (; j < count; ++j) {
+            const auto& g = glyphs.glyph(bytes[j]);
+            if (g.rawFont != rawFont) break;
+            indexes.append(g.index);
+            positions.append(QPointF(xs[j] - runX, 0));
+        }
+        if (rawFont >= 0) {
+            QGlyphRun run;
+            run.setRawFont(glyphs.rawFont(rawFont));
+            run.setGlyphIndexes(indexes);
+            run.setPositions(positions);
+            painter.drawGlyphRun(QPointF(origin.x() + runX, origin.y()), run);
+        }
+        i = j;
+    }
 }
 
 } // namespace zemba

@@ -4,11 +4,14 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QPointF>
 #include <QRawFont>
 #include <QString>
 
 #include <array>
 #include <vector>
+
+class QPainter;
 
 namespace zemba {
 
@@ -56,5 +59,10 @@ private:
     std::array<Glyph, 256> glyphs_{};
     std::vector<QRawFont> rawFonts_;
 };
+
+// Draws `count` bytes in the painter's pen colour, byte i at x = origin.x() + xs[i] on the
+// baseline at origin.y(). Consecutive bytes of one raw font go out as one glyph run.
+void drawBytes(QPainter& painter, ByteGlyphs& glyphs, const unsigned char* bytes, int count,
+               const qreal* xs, QPointF origin);
 
 } // namespace zemba

@@ -24,9 +24,12 @@ bool textToBytes(const QString& text, QByteArray& bytes) {
     char* p = out.data();
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u <= 0xFF) *p++ = static_cast<char>(u);
-        else if (u >= 0x05D0 && u <= 0x05EA) *p++ = static_cast<char>(0xE0 + (u - 0x05D0));
-        else return false;
+        if (u <= 0xFF)
+            *p++ = static_cast<char>(u);
+        else if (u >= 0x05D0 && u <= 0x05EA)
+            *p++ = static_cast<char>(0xE0 + (u - 0x05D0));
+        else
+            return false;
     }
     bytes = std::move(out);
     return true;
@@ -43,6 +46,8 @@ QByteArray bytesFromMimeData(const QMimeData* data) {
     return bytes;
 }
 
-QByteArray bytesFromClipboard() { return bytesFromMimeData(QGuiApplication::clipboard()->mimeData()); }
+QByteArray bytesFromClipboard() {
+    return bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
 
 } // namespace zemba

@@ -39,7 +39,9 @@ MessageSink setMessageSink(MessageSink s) {
     return s;
 }
 
-void showMessage(const QString& text) { sink()(MessageKind::Information, text); }
+void showMessage(const QString& text) {
+    sink()(MessageKind::Information, text);
+}
 
 QString messageText(const char* bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -38,9 +38,15 @@ KeyStroke translateKey(const QKeyEvent& event) {
     KeyStroke k;
     k.virtualKey = virtualKey(event.key());
     switch (event.key()) {
-    case Qt::Key_Backspace: k.hasChar = true; k.ch = 8; return k;
+    case Qt::Key_Backspace:
+        k.hasChar = true;
+        k.ch = 8;
+        return k;
     case Qt::Key_Return:
-    case Qt::Key_Enter: k.hasChar = true; k.ch = 13; return k;
+    case Qt::Key_Enter:
+        k.hasChar = true;
+        k.ch = 13;
+        return k;
     case Qt::Key_Delete:
     case Qt::Key_Escape:
     case Qt::Key_Tab:

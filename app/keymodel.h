@@ -21,11 +21,11 @@ inline constexpr int Delete = 46;
 } // namespace vk
 
 struct KeyStroke {
-    int virtualKey = 0;     // 0 for keys without a code of their own
-    bool hasChar = false;   // the key yields a character step
-    unsigned char ch = 0;   // the character as one byte
+    int virtualKey = 0;        // 0 for keys without a code of their own
+    bool hasChar = false;      // the key yields a character step
+    unsigned char ch = 0;      // the character as one byte
     bool hebrewLetter = false; // the key delivered a Unicode Hebrew letter (an OS Hebrew layout)
-    bool refused = false;   // the key yielded a character that has no 8-bit form
+    bool refused = false;      // the key yielded a character that has no 8-bit form
 };
 
 int virtualKey(int qtKey);

@@ -23,8 +23,7 @@ QString placeFile(const QString& path) {
 }
 
 void installFontSubstitutes() {
-    const QStringList sans = {"Liberation Sans", "Arimo", "Nimbus Sans", "FreeSans",
-                              "DejaVu Sans"};
+    const QStringList sans = {"Liberation Sans", "Arimo", "Nimbus Sans", "FreeSans", "DejaVu Sans"};
     const QStringList serif = {"Liberation Serif", "Nimbus Roman", "FreeSerif", "DejaVu Serif"};
     QFont::insertSubstitutions("MS Sans Serif", sans);
     QFont::insertSubstitutions("Arial", sans);

@@ -11,6 +11,8 @@ FileLocations deriveFileLocations(std::string_view programPath) {
     return {prefix + "ZEMBA.FAV", prefix + "ZEMBA.INI"};
 }
 
-bool isBareName(std::string_view path) { return path.find_first_of("/\\:") == path.npos; }
+bool isBareName(std::string_view path) {
+    return path.find_first_of("/\\:") == path.npos;
+}
 
 } // namespace zemba

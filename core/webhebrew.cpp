@@ -121,8 +121,8 @@ std::string hebrewKeyboardChart(std::string_view hebkeb, std::string_view crlf) 
     return chart;
 }
 
-std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2,
-                                 std::string_view hc3, std::string_view crlf) {
+std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2, std::string_view hc3,
+                                 std::string_view crlf) {
     std::string chart(kChartTitle);
     chart.append(crlf);
     chart += ' ';

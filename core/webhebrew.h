@@ -18,7 +18,9 @@ inline constexpr int kLetterCount = 27;
 constexpr unsigned char letterCode(int position) {
     return static_cast<unsigned char>(position + 0xDF);
 }
-constexpr bool isHebrewLetter(unsigned char b) { return b >= kAlef && b <= kTav; }
+constexpr bool isHebrewLetter(unsigned char b) {
+    return b >= kAlef && b <= kTav;
+}
 
 // Key tables: character p (from 1) is the key that yields letter p.
 inline constexpr std::string_view kHc1 = "abgdhozHtiCclMmNnsyPpXxkrST";    // main English keys
@@ -52,7 +54,7 @@ inline bool correctFinalLetters(std::string& line) {
 
 // The character charts shown beside the buttons. Rows run from tav (left) to alef (right).
 std::string hebrewKeyboardChart(std::string_view hebkeb, std::string_view crlf);
-std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2,
-                                 std::string_view hc3, std::string_view crlf);
+std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2, std::string_view hc3,
+                                 std::string_view crlf);
 
 } // namespace zemba

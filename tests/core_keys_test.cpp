@@ -8,8 +8,12 @@ using namespace zemba;
 
 namespace {
 
-int eng(unsigned char& key) { return convertEngKey(key, kHc1, kHc2, kHc3); }
-int heb(unsigned char& key) { return convertHebKey(key, kHebkeb); }
+int eng(unsigned char& key) {
+    return convertEngKey(key, kHc1, kHc2, kHc3);
+}
+int heb(unsigned char& key) {
+    return convertHebKey(key, kHebkeb);
+}
 
 struct KeyCase {
     unsigned char in;
@@ -64,10 +68,10 @@ TEST(ConvertEngKey, EveryTableKeyGivesItsLetter) {
 
 TEST(ConvertHebKey, Cases) {
     const KeyCase cases[] = {
-        {'t', 1, 0xE0},  {',', 27, 0xFA}, {'.', 22, 0xF5}, {';', 20, 0xF3}, {'a', 26, 0xF9},
-        {'\'', 1, ','},  {'/', 1, '.'},   {'`', 1, ';'},   {'q', 1, '/'},   {'w', 1, '\''},
-        {' ', 1, ' '},   {8, 0, 0},       {13, 0, 13},     {'7', 0, '7'},   {'Q', 0, 'Q'},
-        {'W', 0, 'W'},   {'T', 0, 'T'},   {0, 0, 0},
+        {'t', 1, 0xE0}, {',', 27, 0xFA}, {'.', 22, 0xF5}, {';', 20, 0xF3}, {'a', 26, 0xF9},
+        {'\'', 1, ','}, {'/', 1, '.'},   {'`', 1, ';'},   {'q', 1, '/'},   {'w', 1, '\''},
+        {' ', 1, ' '},  {8, 0, 0},       {13, 0, 13},     {'7', 0, '7'},   {'Q', 0, 'Q'},
+        {'W', 0, 'W'},  {'T', 0, 'T'},   {0, 0, 0},
     };
     for (const auto& c : cases) {
         unsigned char key = c.in;
@@ -82,16 +86,16 @@ TEST(FinalLetters, Cases) {
     };
     const Case cases[] = {
         {"", ""},
-        {"\xEB", "\xEA"},                  // kaf alone is final
-        {"\xEF\xEA", "\xEF\xEB"},          // kaf no longer last
-        {"\xF0\xEE\xE6", "\xEF\xEE\xE6"},  // nun mem zayin
-        {"\xE0\xED", "\xE0\xEE"},          // alef after a final mem
-        {"\xEE\x20\xEE", "\xED\x20\xED"},  // a space ends a word
-        {"\x31\xEE", "\x31\xED"},          // so does a digit
-        {"\x27\xED", "\x27\xEE"},          // the apostrophe belongs to the word
-        {"x\xED", "x\xEE"},                // so does a Latin letter
-        {"@\xF4;\xF6", "@\xF3;\xF5"},      // @ and ; are separators
-        {"[\xF4", "[\xF4"},                // [ is a word byte
+        {"\xEB", "\xEA"},                 // kaf alone is final
+        {"\xEF\xEA", "\xEF\xEB"},         // kaf no longer last
+        {"\xF0\xEE\xE6", "\xEF\xEE\xE6"}, // nun mem zayin
+        {"\xE0\xED", "\xE0\xEE"},         // alef after a final mem
+        {"\xEE\x20\xEE", "\xED\x20\xED"}, // a space ends a word
+        {"\x31\xEE", "\x31\xED"},         // so does a digit
+        {"\x27\xED", "\x27\xEE"},         // the apostrophe belongs to the word
+        {"x\xED", "x\xEE"},               // so does a Latin letter
+        {"@\xF4;\xF6", "@\xF3;\xF5"},     // @ and ; are separators
+        {"[\xF4", "[\xF4"},               // [ is a word byte
         {"\xF3\xF5\xEA\xED\xEF", "\xF3\xF6\xEB\xEE\xF0"},
         {"abc", "abc"},
     };

@@ -7,20 +7,28 @@ using namespace zemba;
 
 TEST(StrToInt, Accepts) {
     const std::pair<const char*, int> cases[] = {
-        {"72", 72},   {" 7", 7},    {"07", 7},           {"00", 0},          {"-5", -5},
-        {"+12", 12},  {"   -0", 0}, {"2147483647", INT32_MAX}, {"-2147483648", INT32_MIN},
+        {"72", 72},
+        {" 7", 7},
+        {"07", 7},
+        {"00", 0},
+        {"-5", -5},
+        {"+12", 12},
+        {"   -0", 0},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(strToInt(text), value) << text;
 }
 
 TEST(StrToInt, RefusesWithTheConversionMessage) {
-    for (const char* text : {"", "7 ", "  ", "-", "+", "x", "1x", "2147483648",
-                             "-2147483649", "99999999999999999999", "\t7", "0x10", "$10"}) {
+    for (const char* text : {"", "7 ", "  ", "-", "+", "x", "1x", "2147483648", "-2147483649",
+                             "99999999999999999999", "\t7", "0x10", "$10"}) {
         try {
             strToInt(text);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
         }
     }
 }

@@ -301,9 +301,9 @@ TEST_F(LineEditorTest, OwnCopyAndPasteKeysCarryBytes) {
 }
 
 TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
-    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Home,  Qt::Key_End,
+    const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Home,  Qt::Key_End,
                             Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Space, Qt::Key_Return,
-                            Qt::Key_A, Qt::Key_M, Qt::Key_1, Qt::Key_C};
+                            Qt::Key_A,      Qt::Key_M,         Qt::Key_1,     Qt::Key_C};
     QRandomGenerator random(2026);
     for (int i = 0; i < 3000; ++i) {
         if (random.bounded(200) == 0) {
@@ -313,10 +313,14 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
         const auto mods = random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
         QString text;
-        if (k == Qt::Key_Space) text = " ";
-        else if (k >= Qt::Key_A && k <= Qt::Key_Z) text = QChar(char(k - Qt::Key_A + 'a'));
-        else if (k == Qt::Key_1) text = "1";
-        else if (k == Qt::Key_Backspace) text = "\b";
+        if (k == Qt::Key_Space)
+            text = " ";
+        else if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            text = QChar(char(k - Qt::Key_A + 'a'));
+        else if (k == Qt::Key_1)
+            text = "1";
+        else if (k == Qt::Key_Backspace)
+            text = "\b";
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
         const int n = int(line().size());
         ASSERT_GE(edit()->selStart(), 0);
@@ -335,7 +339,7 @@ TEST_F(LineEditorTest, CaretIsDrawnWhereTheBytesAreDrawn) {
             f.setPointSize(size);
             edit()->setFont(f);
             edit()->resize(edit()->width(), edit()->sizeHint().height());
-            const QByteArray text("| l \xE5 i |");
+            const QByteArray text("|  l \xE5 i|"); // not a palindrome: order counts
             setLine(text, 0);
             const int y0 = 4, y1 = edit()->height() - 4;
             const auto inkColumns = [&](const QImage& img) {

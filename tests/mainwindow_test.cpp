@@ -101,9 +101,7 @@ TEST_F(MainWindowTest, FontChoosers) {
 }
 
 TEST_F(MainWindowTest, ChoosingAFontOrSizeKeepsTheFieldAboveTheStatusPanel) {
-    const auto bottomGap = [this] {
-        return w->Panel1->y() - (w->Edit1->y() + w->Edit1->height());
-    };
+    const auto bottomGap = [this] { return w->Panel1->y() - (w->Edit1->y() + w->Edit1->height()); };
     EXPECT_EQ(bottomGap(), 4);
     const int mono = w->Fontlist->findText("freemono", Qt::MatchFixedString);
     ASSERT_GE(mono, 0);
@@ -141,17 +139,18 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
         QRect rect;
     };
     const Place places[] = {
-        {w->Panel3, {0, 0, 513, 29}},        {w->Favorites, {132, 1, 369, 24}},
-        {w->Panel2, {0, 36, 513, 89}},       {w->CopyAll, {44, 0, 53, 29}},
-        {w->CopySel, {44, 28, 53, 29}},      {w->CopyRev, {44, 56, 53, 29}},
-        {w->Characters, {120, 3, 281, 81}},  {w->Justify, {424, 0, 53, 29}},
-        {w->PasteFav, {424, 28, 53, 29}},    {w->Clear, {424, 56, 53, 29}},
-        {w->CheckBox1, {488, 64, 17, 17}},   {w->Panel1, {0, 196, 513, 33}},
-        {w->Xpos, {60, 9, 25, 16}},          {w->Xlen, {140, 9, 25, 16}},
-        {w->Language, {216, 9, 21, 16}},     {w->Fontlist, {276, 5, 145, 24}},
+        {w->Panel3, {0, 0, 513, 29}},       {w->Favorites, {132, 1, 369, 24}},
+        {w->Panel2, {0, 36, 513, 89}},      {w->CopyAll, {44, 0, 53, 29}},
+        {w->CopySel, {44, 28, 53, 29}},     {w->CopyRev, {44, 56, 53, 29}},
+        {w->Characters, {120, 3, 281, 81}}, {w->Justify, {424, 0, 53, 29}},
+        {w->PasteFav, {424, 28, 53, 29}},   {w->Clear, {424, 56, 53, 29}},
+        {w->CheckBox1, {488, 64, 17, 17}},  {w->Panel1, {0, 196, 513, 33}},
+        {w->Xpos, {60, 9, 25, 16}},         {w->Xlen, {140, 9, 25, 16}},
+        {w->Language, {216, 9, 21, 16}},    {w->Fontlist, {276, 5, 145, 24}},
         {w->FontSize, {456, 5, 49, 24}},
     };
-    for (const auto& p : places) EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+    for (const auto& p : places)
+        EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
     EXPECT_EQ(w->CopyAll->text(), "Cop&y All");
     EXPECT_EQ(w->CopySel->text(), "Copy &Sel");
     EXPECT_EQ(w->CopyRev->text(), "Copy &Rev");
@@ -170,8 +169,8 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInOrder) {
-    const QWidget* expected[] = {w->Fontlist, w->FontSize, w->CopyAll, w->CopyRev,
-                                 w->Justify,  w->Clear,    w->CopySel, w->PasteFav,
+    const QWidget* expected[] = {w->Fontlist,  w->FontSize,  w->CopyAll, w->CopyRev,
+                                 w->Justify,   w->Clear,     w->CopySel, w->PasteFav,
                                  w->CheckBox1, w->Favorites, w->Edit1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -215,7 +214,7 @@ TEST_F(MainWindowTest, HebrewKeyboardChart) {
     EXPECT_EQ(w->Characters->bytes(), chart);
     EXPECT_TRUE(w->Hebrew1->isChecked());
     EXPECT_FALSE(w->English1->isChecked());
-    const QStringList shown = w->Characters->shownLines();
+    const QList<QByteArray> shown = w->Characters->shownLines();
     ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], "Hebrew English Characters");
     EXPECT_EQ(shown[1], "");
@@ -229,12 +228,12 @@ TEST_F(MainWindowTest, EnglishKeyboardChartShowsEachKeyUnderItsLetter) {
     EXPECT_TRUE(w->Characters->bytes().endsWith("Y   vA jVe"));
     // As shown: title, the third table's keys, the letters, the main keys and the second
     // table's keys, each row ending in the alef column at the right.
-    const QStringList shown = w->Characters->shownLines();
+    const QList<QByteArray> shown = w->Characters->shownLines();
     ASSERT_EQ(shown.size(), 5) << shown.join('\n').toStdString();
     EXPECT_EQ(shown[0], "Hebrew English Characters");
-    const auto right = [](const QString& row, int columns) { return row.right(columns); };
+    const auto right = [](const QByteArray& row, int columns) { return row.right(columns); };
     EXPECT_EQ(right(shown[1], 3), "J U");
-    EXPECT_EQ(right(shown[2], 3), QString(QChar(0x05D2)) + QChar(0x05D1) + QChar(0x05D0));
+    EXPECT_EQ(right(shown[2], 3), "\xE2\xE1\xE0");
     EXPECT_EQ(right(shown[3], 3), "gba");
     EXPECT_EQ(right(shown[4], 3), "jVe");
     EXPECT_EQ(shown[3].size(), 27);
@@ -251,7 +250,7 @@ TEST_F(MainWindowTest, LanguageSwitchByShortcut) {
     QTest::keyClick(w->Edit1, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(w->Hebrew2->isChecked());
     EXPECT_EQ(w->Language->bytes(), "\xF2");
-    EXPECT_EQ(pos(), "3"); // counted from the right end
+    EXPECT_EQ(pos(), "3");      // counted from the right end
     EXPECT_EQ(line(), "abcde"); // the shortcut went to the menu, not into the line
 }
 

@@ -23,8 +23,9 @@ struct Message {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSink_ = setMessageSink(
-            [this](MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
+        previousSink_ = setMessageSink([this](MessageKind kind, const QString& text) {
+            messages.push_back({kind, text});
+        });
         w = std::make_unique<THMain>();
         w->show();
         w->activateWindow();

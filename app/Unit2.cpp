@@ -2,7 +2,11 @@
 
 #include "core/convert.h"
 #include "core/filelocations.h"
+#include "core/textops.h"
 #include "core/webhebrew.h"
+#include "clipboard.h"
+#include "dialogs/Unit1.h"
+#include "dialogs/Unit4.h"
 #include "errorreport.h"
 #include "platform.h"
 
@@ -232,6 +236,16 @@ void THMain::buildControls() {
     connect(FontSize, &QComboBox::activated, this,
             [this] { guarded([this] { FontSizeChange(); }); });
 
+    const auto onClick = [this](QPushButton* b, void (THMain::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(CopyAll, &THMain::CopyAllClick);
+    onClick(CopySel, &THMain::CopySelClick);
+    onClick(CopyRev, &THMain::CopyRevClick);
+    onClick(Justify, &THMain::JustifyClick);
+    onClick(Clear, &THMain::ClearClick);
+
     // Focus order.
     QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll,   CopyRev,   Justify,
                         Clear, CopySel,  PasteFav, CheckBox1, Favorites, Edit1};
@@ -329,6 +343,11 @@ void THMain::buildMenu() {
     Aboutt1 = addItem(Help1, "Aboutt1", "&About");
 
     onTriggered(Exit1, &THMain::Exit1Click);
+    onTriggered(Copy1, &THMain::Copy1Click);
+    onTriggered(Paste1, &THMain::Paste1Click);
+    onTriggered(Autocorrect1, &THMain::Autocorrect1Click);
+    onTriggered(UsingZemba1, &THMain::UsingZemba1Click);
+    onTriggered(Aboutt1, &THMain::Aboutt1Click);
     onTriggered(English1, &THMain::English1Click);
     onTriggered(Hebrew1, &THMain::Hebrew1Click);
     onTriggered(English2, &THMain::English2Click);
@@ -339,8 +358,8 @@ void THMain::buildMenu() {
 // for itself (the font name's text box takes Ctrl+C, say) is not asked.
 bool THMain::isMenuShortcut(const QKeyEvent& key) const {
     const QKeySequence pressed(key.keyCombination());
-    for (const QAction* a : findChildren<QAction*>())
-        if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+    for (const QAction* a : {Cut1, Copy1, Paste1, SelectAll1, English2, Hebrew2, UsingZemba1})
+        if (a->shortcut() == pressed) return true;
     return false;
 }
 
@@ -586,6 +605,51 @@ void THMain::Button1Click() {
     correctFinalLetters(s.data(), static_cast<std::size_t>(s.size()));
     Edit1->setText(s);
 }
+
+// ------------------------------------------------------------------------ commands
+
+void THMain::CopyAllClick() {
+    putBytesOnClipboard(Edit1->text());
+    Edit1->setFocus();
+}
+
+void THMain::CopySelClick() {
+    Edit1->copySelection();
+    Edit1->setFocus();
+}
+
+void THMain::CopyRevClick() {
+    putBytesOnClipboard(toBytes(reverseText(Edit1->text().toStdString())));
+    Edit1->setFocus();
+}
+
+void THMain::JustifyClick() {
+    // The width is read afresh; a width that is no number stops here with the line unchanged.
+    // The padded line is written at once: spaces in front end no word, so the final-letter
+    // correction gives what it would give after each single space.
+    const int width = strToInt(JustLen->text().toStdString());
+    Edit1->setText(toBytes(justifyText(Edit1->text().toStdString(), width)));
+    Edit1->setFocus();
+}
+
+void THMain::ClearClick() {
+    Edit1->setText({});
+    ShowCaretPosition();
+    Edit1->setFocus();
+}
+
+void THMain::Copy1Click() { Edit1->copySelection(); }
+
+void THMain::Paste1Click() { Edit1->paste(); }
+
+void THMain::Autocorrect1Click() {
+    Autocorrect1->setChecked(!Autocorrect1->isChecked());
+    AutosaveOptions();
+}
+
+void THMain::UsingZemba1Click() { (new THelpscreens(this))->show(); }
+
+void THMain::Aboutt1Click() { (new TAboutBox(this))->show(); }
 
 // ------------------------------------------------------------------------ modes and chart
 

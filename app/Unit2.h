@@ -145,6 +145,18 @@ public:
     void English2Click();
     void Hebrew2Click();
 
+    // ---- Commands that take the line out ----
+    void CopyAllClick();
+    void CopySelClick();
+    void CopyRevClick();
+    void JustifyClick();
+    void ClearClick();
+    void Copy1Click();
+    void Paste1Click();
+    void Autocorrect1Click();
+    void UsingZemba1Click();
+    void Aboutt1Click();
+
     // ---- Options and the Mini-edit feed ----
     void LoadOptions();
     void AutosaveOptions();

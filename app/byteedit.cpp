@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFrame>
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +20,7 @@ ByteEdit::ByteEdit(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
-    setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paints every pixel itself
     glyphs_.setFont(font());
 }
 
@@ -79,8 +77,7 @@ void ByteEdit::copySelection() const {
 }
 
 void ByteEdit::paste() {
-    const QByteArray bytes = bytesFromClipboard();
-    if (!bytes.isEmpty() || selLength() > 0) setSelText(bytes);
+    if (const auto bytes = bytesFromClipboard()) setSelText(*bytes);
 }
 
 // ---------------------------------------------------------------- keys
@@ -310,13 +307,23 @@ void ByteEdit::focusOutEvent(QFocusEvent* e) {
 
 void ByteEdit::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    QStyleOptionFrame frame;
-    frame.initFrom(this);
-    frame.lineWidth = kFrame;
-    frame.midLineWidth = 0;
-    frame.state |= QStyle::State_Sunken;
     p.fillRect(rect(), palette().color(QPalette::Base));
-    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &p, this);
+    // A sunken two-pixel border, as edit fields have.
+    const int w = width() - 1, h = height() - 1;
+    const QColor shadow(128, 128, 128), dark(64, 64, 64), light(255, 255, 255),
+        midlight(212, 208, 200);
+    p.setPen(shadow);
+    p.drawLine(0, 0, w - 1, 0);
+    p.drawLine(0, 0, 0, h - 1);
+    p.setPen(dark);
+    p.drawLine(1, 1, w - 2, 1);
+    p.drawLine(1, 1, 1, h - 2);
+    p.setPen(light);
+    p.drawLine(0, h, w, h);
+    p.drawLine(w, 0, w, h);
+    p.setPen(midlight);
+    p.drawLine(1, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 1, w - 1, h - 1);
 
     const QRectF content(contentLeft(), kFrame, contentWidth(), height() - 2 * kFrame);
     p.setClipRect(content.adjusted(-1, 0, 1, 0).intersected(e->rect()));

@@ -35,18 +35,19 @@ bool textToBytes(const QString& text, QByteArray& bytes) {
     return true;
 }
 
-QByteArray bytesFromMimeData(const QMimeData* data) {
-    if (!data) return {};
+std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
+    if (!data) return std::nullopt;
     const QString raw = QString::fromLatin1(kRawMimeType);
     if (data->hasFormat(raw)) return data->data(raw);
-    if (!data->hasText()) return {};
+    if (!data->hasText()) return std::nullopt;
     QByteArray bytes;
     if (!textToBytes(data->text(), bytes))
-        throw ConvertError("The clipboard holds characters that cannot be written in Web Hebrew");
+        throw ConvertError("The clipboard holds characters that have no Web Hebrew form; "
+                           "nothing was pasted");
     return bytes;
 }
 
-QByteArray bytesFromClipboard() {
+std::optional<QByteArray> bytesFromClipboard() {
     return bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 

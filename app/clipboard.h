@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 class QMimeData;
 
 namespace zemba {
@@ -18,9 +20,9 @@ void putBytesOnClipboard(const QByteArray& bytes);
 // Hebrew codes. Returns false (bytes untouched) when a character has no 8-bit form.
 bool textToBytes(const QString& text, QByteArray& bytes);
 
-// The clipboard's content as bytes; empty when it holds no text. Throws ConvertError when it
-// holds text that cannot be written in 8-bit Web Hebrew.
-QByteArray bytesFromClipboard();
-QByteArray bytesFromMimeData(const QMimeData* data);
+// The clipboard's content as bytes; nothing when it holds no text. Throws ConvertError when
+// it holds text that cannot be written in 8-bit Web Hebrew.
+std::optional<QByteArray> bytesFromClipboard();
+std::optional<QByteArray> bytesFromMimeData(const QMimeData* data);
 
 } // namespace zemba

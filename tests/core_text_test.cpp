@@ -1,5 +1,6 @@
 #include "core/convert.h"
 #include "core/filelocations.h"
+#include "core/textops.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,40 @@ TEST(FileLocations, FromTheProgramPath) {
     EXPECT_FALSE(isBareName("C:\\ZEMBA.INI"));
     EXPECT_FALSE(isBareName("/home/u/ZEMBA.INI"));
     EXPECT_FALSE(isBareName("C:ZEMBA.INI"));
+}
+
+TEST(ReverseText, Cases) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"a", "a"},
+        {"\xED\xE5\xEC\xF9", "\xF9\xEC\xE5\xED"},
+        {"ab\r\ncd", "dc\n\rba"},
+        {std::string("a\0b", 3), std::string("b\0a", 3)},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(reverseText(in), out);
+        EXPECT_EQ(reverseText(reverseText(in)), in);
+    }
+}
+
+TEST(JustifyText, Cases) {
+    struct Case {
+        std::string text;
+        int width;
+        std::string out;
+    };
+    const std::string five = "\xFA\xE9\xF8\xE1\xF2";
+    const std::string seventyTwo(72, 'x');
+    const Case cases[] = {
+        {five, 72, std::string(67, ' ') + five},
+        {seventyTwo, 72, seventyTwo},
+        {seventyTwo + "y", 72, seventyTwo + "y"}, // never cut
+        {five, 0, five},
+        {five, -3, five},
+        {"", 3, "   "},
+        {"  ab", 6, "    ab"}, // spaces already there count like any byte
+        {"", 0, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(justifyText(c.text, c.width), c.out) << c.width;
+    EXPECT_EQ(justifyText("a", 100000).size(), 100000u);
 }

@@ -1,0 +1,81 @@
+// A letter typed into the main line editor, handled (conversion, placement, final letters,
+// position labels) and repainted, with lines of several lengths.
+#include "Unit2.h"
+#include "errorreport.h"
+#include "platform.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+zemba::THMain* window() {
+    static zemba::THMain* w = [] {
+        zemba::setMessageSink([](zemba::MessageKind, const QString&) {});
+        auto* main = new zemba::THMain;
+        main->show();
+        main->activateWindow();
+        if (!QTest::qWaitForWindowExposed(main)) qWarning("window not exposed");
+        main->English1->trigger();
+        main->Edit1->setFocus();
+        return main;
+    }();
+    return w;
+}
+
+// A line of Hebrew words in visual order, `length` bytes long.
+QByteArray hebrewLine(int length) {
+    static const char word[] = "\xED\xE5\xEC\xF9 ";
+    QByteArray line;
+    while (line.size() < length) line += word;
+    line.truncate(length);
+    return line;
+}
+
+void TypedLetter(benchmark::State& state) {
+    zemba::THMain* w = window();
+    const QByteArray base = hebrewLine(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        if (i++ % 256 == 0) { // keep the line near its length
+            state.PauseTiming();
+            w->Edit1->setText(base);
+            w->Edit1->setSelStart(int(base.size() / 2));
+            state.ResumeTiming();
+        }
+        QTest::keyClick(w->Edit1, Qt::Key_M, Qt::NoModifier);
+        w->Edit1->repaint();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(TypedLetter)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void TypedLetterAtTheLeftEnd(benchmark::State& state) {
+    zemba::THMain* w = window();
+    const QByteArray base = hebrewLine(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        if (i++ % 256 == 0) {
+            state.PauseTiming();
+            w->Edit1->setText(base);
+            state.ResumeTiming();
+        }
+        QTest::keyClick(w->Edit1, Qt::Key_M, Qt::NoModifier);
+        w->Edit1->repaint();
+    }
+}
+BENCHMARK(TypedLetterAtTheLeftEnd)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    zemba::Application app(argc, argv);
+    zemba::installFontSubstitutes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

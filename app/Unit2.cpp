@@ -1,10 +1,10 @@
 #include "Unit2.h"
 
+#include "clipboard.h"
 #include "core/convert.h"
 #include "core/filelocations.h"
 #include "core/textops.h"
 #include "core/webhebrew.h"
-#include "clipboard.h"
 #include "dialogs/Unit1.h"
 #include "dialogs/Unit4.h"
 #include "errorreport.h"
@@ -638,18 +638,26 @@ void THMain::ClearClick() {
     Edit1->setFocus();
 }
 
-void THMain::Copy1Click() { Edit1->copySelection(); }
+void THMain::Copy1Click() {
+    Edit1->copySelection();
+}
 
-void THMain::Paste1Click() { Edit1->paste(); }
+void THMain::Paste1Click() {
+    Edit1->paste();
+}
 
 void THMain::Autocorrect1Click() {
     Autocorrect1->setChecked(!Autocorrect1->isChecked());
     AutosaveOptions();
 }
 
-void THMain::UsingZemba1Click() { (new THelpscreens(this))->show(); }
+void THMain::UsingZemba1Click() {
+    (new THelpscreens(this))->show();
+}
 
-void THMain::Aboutt1Click() { (new TAboutBox(this))->show(); }
+void THMain::Aboutt1Click() {
+    (new TAboutBox(this))->show();
+}
 
 // ------------------------------------------------------------------------ modes and chart
 

@@ -1,0 +1,297 @@
+#include "widget_support.h"
+
+#include "clipboard.h"
+#include "dialogs/Unit1.h"
+#include "dialogs/Unit4.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace zemba;
+using namespace zemba::testing;
+
+namespace {
+
+const char* kRaw = "text/plain;charset=ISO-8859-8";
+
+QByteArray clipboardBytes() {
+    return QGuiApplication::clipboard()->mimeData()->data(kRaw);
+}
+
+void setClipboard(QMimeData* data) {
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QMimeData* textData(const QString& text) {
+    auto* d = new QMimeData;
+    d->setText(text);
+    return d;
+}
+
+template <class W> QList<W*> openWindows() {
+    QList<W*> list;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* x = qobject_cast<W*>(w)) list.append(x);
+    return list;
+}
+
+} // namespace
+
+class CommandsTest : public MainWindowTest {};
+
+TEST_F(CommandsTest, CopyAllAndCopyRevPutTheExactBytesOnTheClipboard) {
+    const QByteArray hebrew("\xFA\xE9\xF8\xE1\xF2");
+    w->CopyAll->click();
+    EXPECT_EQ(clipboardBytes(), hebrew);
+    // As text the bytes are Latin-1 characters, which X11 serves as STRING unchanged.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(hebrew));
+    EXPECT_TRUE(w->Edit1->hasFocus());
+
+    w->CopyRev->click();
+    EXPECT_EQ(clipboardBytes(), QByteArray("\xF2\xE1\xF8\xE9\xFA"));
+    EXPECT_EQ(line(), hebrew);
+
+    setLine({}, 0);
+    w->CopyAll->click();
+    EXPECT_EQ(clipboardBytes(), QByteArray());
+}
+
+TEST_F(CommandsTest, CopySelCopiesTheSelectionOnly) {
+    setClipboard(textData("before"));
+    w->CopySel->click(); // nothing selected: the clipboard keeps what it held
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    w->Edit1->setSelection(1, 3);
+    w->CopySel->click();
+    EXPECT_EQ(clipboardBytes(), QByteArray("\xE9\xF8\xE1"));
+    EXPECT_TRUE(w->Edit1->hasFocus());
+    w->Edit1->setSelection(0, 2);
+    QTest::keyClick(w->Edit1, Qt::Key_C, Qt::ControlModifier); // Edit > Copy
+    EXPECT_EQ(clipboardBytes(), QByteArray("\xFA\xE9"));
+}
+
+TEST_F(CommandsTest, JustifyPadsToTheWidthOnce) {
+    w->Justify->click();
+    EXPECT_EQ(line(), QByteArray(67, ' ') + "\xFA\xE9\xF8\xE1\xF2");
+    EXPECT_TRUE(w->Edit1->hasFocus());
+    w->Justify->click();
+    EXPECT_EQ(line().size(), 72);
+
+    const QByteArray eighty(80, 'x');
+    setLine(eighty, 3);
+    QTest::keyClick(w->Edit1, Qt::Key_J, Qt::AltModifier); // the button's access key
+    EXPECT_EQ(line(), eighty);
+
+    struct Case {
+        const char* width;
+        int length;
+    };
+    for (const Case c :
+         {Case{"0", 3}, Case{"00", 3}, Case{" 7", 7}, Case{"07", 7}, Case{"-5", 3}}) {
+        THMain::setSlotText(w->JustLen, c.width);
+        setLine("abc", 0);
+        w->Justify->click();
+        EXPECT_EQ(line().size(), c.length) << c.width;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommandsTest, JustifyWithABadWidthReportsItAndChangesNothing) {
+    for (const char* width : {"7 ", "  ", "", "x"}) {
+        messages.clear();
+        THMain::setSlotText(w->JustLen, width);
+        setLine("abc", 1);
+        w->Justify->click();
+        EXPECT_EQ(line(), "abc");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(messages[0].text, QString("'%1' is not a valid integer value.").arg(width));
+    }
+}
+
+TEST_F(CommandsTest, JustifyToAVeryLargeWidth) {
+    THMain::setSlotText(w->JustLen, "100000");
+    w->Justify->click();
+    EXPECT_EQ(line().size(), 100000);
+    EXPECT_TRUE(line().endsWith("\xFA\xE9\xF8\xE1\xF2"));
+}
+
+TEST_F(CommandsTest, JustifyCorrectsFinalLettersOfAnUncorrectedLine) {
+    w->Autocorrect1->trigger(); // off
+    setLine("\xEE", 0);         // a normal mem ending its word
+    w->Autocorrect1->trigger(); // on again: nothing corrected yet
+    EXPECT_EQ(line(), "\xEE");
+    THMain::setSlotText(w->JustLen, "3");
+    w->Justify->click();
+    EXPECT_EQ(line(), "  \xED");
+}
+
+TEST_F(CommandsTest, ClearEmptiesTheLineAndTheLabels) {
+    w->Clear->click();
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(len(), "0");
+    EXPECT_EQ(pos(), "0");
+    EXPECT_TRUE(w->Edit1->hasFocus());
+}
+
+TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
+    useEnglishLanguage();
+    auto* raw = new QMimeData;
+    raw->setData(kRaw, QByteArray("\xE0\x01\xFF", 3));
+    raw->setText("ignored");
+    setClipboard(raw);
+    setLine("ab", 1);
+    w->Paste1->trigger();
+    EXPECT_EQ(line(), QByteArray("a\xE0\x01\xFF"
+                                 "b"));
+
+    setClipboard(textData(QString::fromLatin1("caf\xE9")));
+    setLine("", 0);
+    QTest::keyClick(w->Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(line(), "caf\xE9");
+
+    setClipboard(textData(QString::fromUtf8("שלום")));
+    setLine("", 0);
+    w->Paste1->trigger();
+    // Pasted in reading order; the last letter, mem, is at the right end and not final there.
+    EXPECT_EQ(line(), "\xF9\xEC\xE5\xEE");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommandsTest, PasteRefusesWhatHasNo8BitForm) {
+    setClipboard(textData(QString::fromUtf8("a€b")));
+    setLine("keep", 2);
+    w->Edit1->setSelection(1, 2);
+    w->Paste1->trigger();
+    EXPECT_EQ(line(), "keep");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::Error);
+    EXPECT_TRUE(messages[0].text.contains("Web Hebrew")) << messages[0].text.toStdString();
+}
+
+TEST_F(CommandsTest, PasteOfNothingOrAnImageInsertsNothing) {
+    setLine("keep", 0);
+    w->Edit1->setSelection(1, 2);
+    QGuiApplication::clipboard()->clear();
+    w->Paste1->trigger();
+    auto* image = new QMimeData;
+    image->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    setClipboard(image);
+    w->Paste1->trigger();
+    EXPECT_EQ(line(), "keep");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommandsTest, PasteOfAMegabyte) {
+    useEnglishLanguage();
+    QByteArray big(1 << 20, 'x');
+    for (int i = 0; i < big.size(); i += 7) big[i] = '\xEE';
+    setClipboard(bytesToMimeData(big));
+    setLine({}, 0);
+    w->Paste1->trigger();
+    EXPECT_EQ(line().size(), big.size());
+    EXPECT_EQ(w->Edit1->selStart(), 0); // the correction rewrote the line: caret at the left
+}
+
+TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {
+    setClipboard(textData("before"));
+    setLine("abc", 1);
+    w->Edit1->setSelection(0, 2);
+    QTest::keyClick(w->Edit1, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(w->Edit1, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(line(), "abc");
+    EXPECT_EQ(w->Edit1->selLength(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+TEST_F(CommandsTest, AutocorrectSwitchesOnlyTheCheck) {
+    EXPECT_TRUE(w->Autocorrect1->isChecked());
+    w->Autocorrect1->trigger();
+    EXPECT_FALSE(w->Autocorrect1->isChecked());
+    w->Autocorrect1->trigger();
+    EXPECT_TRUE(w->Autocorrect1->isChecked());
+}
+
+TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {
+    QTest::keyClick(w->Edit1, Qt::Key_F1);
+    QTest::keyClick(w->Edit1, Qt::Key_F1);
+    const auto helps = openWindows<THelpscreens>();
+    ASSERT_EQ(helps.size(), 2);
+    for (THelpscreens* h : helps) {
+        EXPECT_TRUE(h->isVisible());
+        EXPECT_EQ(h->windowTitle(), "Help");
+        EXPECT_EQ(h->Helpnotes->currentIndex(), 1);
+        EXPECT_EQ(h->Helpnotes->tabText(0), "Usage");
+        EXPECT_EQ(h->Helpnotes->tabText(1), "Menus");
+        EXPECT_EQ(h->Helpnotes->tabText(2), "Buttons");
+        EXPECT_EQ(h->size(), QSize(534, 298));
+        EXPECT_TRUE(h->Memo3->isReadOnly());
+        EXPECT_FALSE(h->Memo1->isReadOnly());
+        EXPECT_EQ(h->parent(), w.get());
+    }
+    // Edits in one window do not reach the next.
+    helps[0]->Memo1->setPlainText("scribbled");
+    w->UsingZemba1->trigger();
+    auto* third = openWindows<THelpscreens>().last();
+    EXPECT_EQ(third->Memo1->toPlainText().split('\n').first(), "Usage");
+
+    // The close box only hides; OK closes and frees.
+    helps[0]->close();
+    EXPECT_FALSE(helps[0]->isVisible());
+    EXPECT_EQ(openWindows<THelpscreens>().size(), 3);
+    QPointer<THelpscreens> second = helps[1];
+    QTest::keyClick(second->OKBtn, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(second.isNull());
+}
+
+TEST_F(CommandsTest, HelpTexts) {
+    w->UsingZemba1->trigger();
+    THelpscreens* h = openWindows<THelpscreens>().last();
+    const QStringList usage = h->Memo1->toPlainText().split('\n');
+    const QStringList menus = h->Memo3->toPlainText().split('\n');
+    const QStringList buttons = h->Memo2->toPlainText().split('\n');
+    ASSERT_EQ(usage.size(), 30);
+    ASSERT_EQ(menus.size(), 32);
+    ASSERT_EQ(buttons.size(), 7);
+    EXPECT_EQ(usage[3], "This utility allows you to use an English or Hebrew keyboard to input ");
+    EXPECT_EQ(usage[8], "       using the similar sounding English characters (the conversion is ");
+    EXPECT_EQ(usage[23], "giving the effect of right justifying your text - if it is longer then "
+                         "it will be ");
+    EXPECT_EQ(usage[27],
+              QString::fromLatin1("will see something like this: \xFA\xE9\xF8\xE1\xF2."));
+    EXPECT_EQ(usage[29], "Try these words: SloM, YoM, bVkSA, pUb'}");
+    EXPECT_EQ(menus[4], "  Save Favourites \t- Saves favourites list to Zemba.Fav");
+    EXPECT_EQ(menus[5], "  Exit\t\t- Leave Zemba.Exe");
+    EXPECT_EQ(menus[12], "  Add to Favourites - Add Hebrew text to favourite list");
+    EXPECT_EQ(menus[23], "  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)");
+    EXPECT_EQ(menus[31], "  About\t\t- Show program version details");
+    EXPECT_EQ(buttons[2], "Copy Rev\t\t- Copy selected text in reverse to clipboard");
+    EXPECT_EQ(buttons[3], "");
+    EXPECT_EQ(buttons[5], "Paste Fav\t- Copy current selected favourite to edit text");
+}
+
+TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
+    w->Aboutt1->trigger();
+    w->Aboutt1->trigger();
+    const auto boxes = openWindows<TAboutBox>();
+    ASSERT_EQ(boxes.size(), 2);
+    for (TAboutBox* b : boxes) {
+        EXPECT_EQ(b->windowTitle(), "About");
+        EXPECT_EQ(b->Product->text(), "ZEMBA.EXE");
+        EXPECT_EQ(b->Version->text(), QString::fromUtf8("2.21ß"));
+        EXPECT_EQ(b->Date->text(), "26-August-99");
+        EXPECT_EQ(b->Author->text(), w->Author->text());
+        EXPECT_EQ(b->Copyright->text(), w->Copyright->text());
+        EXPECT_EQ(b->email->text(), w->email->text());
+    }
+    QPointer<TAboutBox> first = boxes[0];
+    first->OKButton->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+}

@@ -1,0 +1,72 @@
+# Helpers for the end-to-end tests: a virtual X server of their own, the real program started
+# with a fresh configuration folder, and the keys and clipboard as a person would use them.
+# Source this file, then call xvfb_start and zemba_start.
+
+xvfb_require() {
+    for tool in Xvfb xdotool "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+}
+
+xvfb_start() {
+    work=$(mktemp -d)
+    trap xvfb_cleanup EXIT
+    # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 250 -arinterval 30 \
+        3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+    export DISPLAY=":$(cat "$work/display")"
+    export XDG_CONFIG_HOME="$work/config"
+    mkdir -m 700 "$work/run"
+    export XDG_RUNTIME_DIR="$work/run"
+    unset QT_QPA_PLATFORM
+}
+
+xvfb_cleanup() {
+    [ -n "${app:-}" ] && kill "$app" 2>/dev/null
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL: $*"
+    [ -f "$work/out.log" ] && cat "$work/out.log"
+    exit 1
+}
+
+# Starts the program, answers the missing-font message when there is one, and waits for the
+# main window to have the keyboard focus. Sets $app and $main.
+zemba_start() {
+    "$zemba" >"$work/out.log" 2>&1 &
+    app=$!
+    if ! fc-list | grep -qi "Web Hebrew Monospace"; then
+        local box=""
+        for _ in $(seq 100); do
+            box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || fail "no message box about the missing font"
+        xdotool windowfocus --sync "$box"
+        xdotool key --clearmodifiers Return
+    fi
+    main=""
+    for _ in $(seq 100); do
+        main=$(xdotool search --onlyvisible --name '^Web Hebrew Editor for an English Keyboard$' 2>/dev/null | head -n1)
+        [ -n "$main" ] && break
+        sleep 0.1
+    done
+    [ -n "$main" ] || fail "the main window did not appear"
+    xdotool windowfocus --sync "$main"
+    sleep 0.3
+}
+
+# What another program gets from the clipboard as 8-bit text, as hex bytes.
+clipboard_hex() {
+    timeout 5 xclip -o -selection clipboard -t STRING | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+
+keys() { xdotool key --delay 40 "$@"; sleep 0.2; }

@@ -1,0 +1,20 @@
+// The favourites file: one phrase a line, each followed by CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zemba {
+
+// A phrase longer than this is refused when it is added (lines of the file are kept whole).
+inline constexpr std::size_t kPhraseLimit = 4095;
+
+// A line ends at CR, LF or NUL; after it one CR and then one LF are passed over, so CR LF,
+// LF and CR each end one line and LF CR ends two. Reading stops at the first NUL. A last line
+// without a line end counts; a line end at the very end opens no further line.
+std::vector<std::string> readPhrases(std::string_view content);
+
+std::string writePhrases(const std::vector<std::string>& phrases);
+
+} // namespace zemba

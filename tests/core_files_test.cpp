@@ -1,0 +1,122 @@
+#include "core/inifile.h"
+#include "core/phrasefile.h"
+
+#include <gtest/gtest.h>
+
+using namespace zemba;
+
+namespace {
+using Phrases = std::vector<std::string>;
+}
+
+TEST(IniRead, ValuesAndOddities) {
+    const IniText ini("junk before any section\r\n"
+                      "[Editor]\r\n"
+                      "Justify=72\r\n"
+                      "  Font =  \"Web Hebrew Monospace\"  \r\n"
+                      "Quoted='x'\n"
+                      "Half=\"x\r"
+                      "Empty=\r\n"
+                      "NoEquals\r\n"
+                      "Keyboard=English\r\n"
+                      "keyboard=Hebrew\r\n" // a duplicate: the first counts
+                      "Spaced=7 \r\n"
+                      "[ OPTIONS ]\r\n"
+                      "Autosave Options=0\r\n"
+                      "[editor]\r\n"
+                      "Language=Hebrew\r\n"); // a second section of that name is not read
+    const std::pair<const char*, const char*> found[] = {
+        {"Justify", "72"},  {"font", "Web Hebrew Monospace"}, {"Quoted", "x"}, {"Half", "\"x"},
+        {"Empty", ""},      {"KEYBOARD", "English"},          {"Spaced", "7"},
+    };
+    for (const auto& [key, value] : found) EXPECT_EQ(ini.read("Editor", key), value) << key;
+    EXPECT_EQ(ini.read("options", "autosave options"), "0");
+    EXPECT_EQ(ini.read("Editor", "NoEquals"), std::nullopt);
+    EXPECT_EQ(ini.read("Editor", "Language"), std::nullopt);
+    EXPECT_EQ(ini.read("Windows", "Winleft"), std::nullopt);
+    EXPECT_EQ(IniText("").read("Editor", "Font"), std::nullopt);
+}
+
+TEST(IniRead, LongValuesAreCutAndJunkIsHarmless) {
+    const std::string longValue(5000, 'v');
+    const IniText ini("[S]\r\nK=" + longValue + "\r\n");
+    EXPECT_EQ(ini.read("S", "K")->size(), 1023u);
+    std::string junk;
+    for (int i = 0; i < 100000; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const IniText binary(junk);
+    EXPECT_EQ(binary.read("Options", "Autosave Options"), std::nullopt);
+    const IniText nuls(std::string("[S]\r\nK=a\0b\r\n", 12));
+    EXPECT_EQ(nuls.read("S", "K"), std::string("a\0b", 3));
+}
+
+TEST(IniWrite, ChangesOnlyTheKeyWritten) {
+    IniText ini("; my comment\r\n[Editor]\r\nFont=Old\r\nOther=1\r\n\r\n[Windows]\r\nWinleft=5\r\n");
+    ini.write("EDITOR", "font", "New");
+    EXPECT_EQ(ini.text(), "; my comment\r\n[Editor]\r\nFont=New\r\nOther=1\r\n\r\n[Windows]\r\n"
+                          "Winleft=5\r\n");
+    ini.write("Editor", "Justify", "72"); // a new key goes at the end of its section
+    EXPECT_EQ(ini.text(), "; my comment\r\n[Editor]\r\nFont=New\r\nOther=1\r\nJustify=72\r\n\r\n"
+                          "[Windows]\r\nWinleft=5\r\n");
+    ini.write("Options", "Autosave Options", "1"); // a new section at the end
+    EXPECT_EQ(ini.text(), "; my comment\r\n[Editor]\r\nFont=New\r\nOther=1\r\nJustify=72\r\n\r\n"
+                          "[Windows]\r\nWinleft=5\r\n\r\n[Options]\r\nAutosave Options=1\r\n");
+    EXPECT_EQ(ini.read("Editor", "Font"), "New");
+    // Lone LFs and CRs come back as CR LF.
+    IniText unix("[A]\nk=1\rj=2\n");
+    unix.write("A", "k", "3");
+    EXPECT_EQ(unix.text(), "[A]\r\nk=3\r\nj=2\r\n");
+}
+
+TEST(IniWrite, AFirstSaveLaysOutTheSectionsInOrder) {
+    IniText ini;
+    ini.write("Options", "Autosave Options", "1");
+    ini.write("Editor", "Justify", "72");
+    ini.write("Windows", "Winleft", "147");
+    ini.write("Options", "Autosave Favourites", "1");
+    EXPECT_EQ(ini.text(), "[Options]\r\nAutosave Options=1\r\nAutosave Favourites=1\r\n\r\n"
+                          "[Editor]\r\nJustify=72\r\n\r\n[Windows]\r\nWinleft=147\r\n");
+}
+
+TEST(IniValues, IntegersAndBooleans) {
+    const std::pair<const char*, std::optional<int>> integers[] = {
+        {"147", 147},        {"-5", -5},          {"+12", 12},          {"$1F", 31},
+        {"0x1", 1},          {"0X10", 16},        {"$FFFFFFFF", -1},    {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},               {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},             {"0x", std::nullopt}, {"$", std::nullopt},
+        {"", std::nullopt},  {"12a", std::nullopt}, {"1 2", std::nullopt}, {"on", std::nullopt},
+        {"0", 0},
+    };
+    for (const auto& [text, value] : integers) EXPECT_EQ(parseIniInteger(text), value) << text;
+    EXPECT_EQ(iniInteger(std::nullopt, 179), 179);
+    EXPECT_EQ(iniInteger("x", 179), 179);
+    EXPECT_TRUE(iniBoolean("word", true));
+    EXPECT_TRUE(iniBoolean("", true));
+    EXPECT_TRUE(iniBoolean("2", false));
+    EXPECT_TRUE(iniBoolean("-1", false));
+    EXPECT_TRUE(iniBoolean("0x1", false));
+    EXPECT_FALSE(iniBoolean("0", true));
+    EXPECT_FALSE(iniBoolean(std::nullopt, false));
+}
+
+TEST(PhraseFile, Reading) {
+    const std::pair<std::string, Phrases> cases[] = {
+        {"", {}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\rb\r", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}}, // LF CR ends two lines
+        {"\r\n", {""}},
+        {std::string("ab\r\ncd\0ef\r\n", 12), {"ab", "cd"}},
+        {std::string("\0ab", 3), {}},
+        {"x\xE0\xFA\x01", {"x\xE0\xFA\x01"}},
+    };
+    for (const auto& [content, phrases] : cases) EXPECT_EQ(readPhrases(content), phrases);
+}
+
+TEST(PhraseFile, WritingAndBack) {
+    const Phrases phrases = {"a", "", "\xF9\xEC\xE5\xED", std::string(5000, 'x')};
+    EXPECT_EQ(writePhrases(phrases), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(5000, 'x') + "\r\n");
+    EXPECT_EQ(readPhrases(writePhrases(phrases)), phrases);
+    EXPECT_EQ(writePhrases({}), "");
+    EXPECT_EQ(writePhrases(readPhrases("a\r\n\r\nb")), "a\r\n\r\nb\r\n");
+}

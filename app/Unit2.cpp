@@ -3,11 +3,15 @@
 #include "clipboard.h"
 #include "core/convert.h"
 #include "core/filelocations.h"
+#include "core/inifile.h"
+#include "core/phrasefile.h"
 #include "core/textops.h"
 #include "core/webhebrew.h"
 #include "dialogs/Unit1.h"
+#include "dialogs/Unit3.h"
 #include "dialogs/Unit4.h"
 #include "errorreport.h"
+#include "filestore.h"
 #include "platform.h"
 
 #include <QAction>
@@ -22,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 
 #ifndef ZEMBA_COPYRIGHT
 #define ZEMBA_COPYRIGHT "(c) Zemba developers"
@@ -144,7 +149,8 @@ void THMain::buildControls() {
     Panel3->setGeometry(0, 0, 513, 29);
     setBackground(Panel3, QApplication::palette().color(QPalette::Window));
     Label12 = label(Panel3, "Label12", "Favourite Phrases", 12, 7, pixelFont("MS Sans Serif", 13));
-    Favorites = chooser(Panel3, "Favorites", 132, 1, 369, false);
+    Favorites = named(new ByteComboBox(Panel3), "Favorites");
+    Favorites->setGeometry(132, 1, 369, 24);
     {
         QPalette pal = Favorites->palette();
         pal.setColor(QPalette::Button, Qt::white);
@@ -245,6 +251,9 @@ void THMain::buildControls() {
     onClick(CopyRev, &THMain::CopyRevClick);
     onClick(Justify, &THMain::JustifyClick);
     onClick(Clear, &THMain::ClearClick);
+    onClick(PasteFav, &THMain::PasteFavClick);
+    connect(Favorites, &QComboBox::activated, this,
+            [this] { guarded([this] { FavoritesChange(); }); });
 
     // Focus order.
     QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll,   CopyRev,   Justify,
@@ -343,6 +352,14 @@ void THMain::buildMenu() {
     Aboutt1 = addItem(Help1, "Aboutt1", "&About");
 
     onTriggered(Exit1, &THMain::Exit1Click);
+    onTriggered(SaveFavourites1, &THMain::SaveFavourites1Click);
+    onTriggered(AddtoFavourites1, &THMain::AddtoFavourites1Click);
+    onTriggered(DeleteFavourite1, &THMain::DeleteFavourite1Click);
+    onTriggered(JustifyLength1, &THMain::JustifyLength1Click);
+    onTriggered(AutosaveOption1, &THMain::AutosaveOption1Click);
+    onTriggered(AutosaveFavourites1, &THMain::AutosaveFavourites1Click);
+    onTriggered(SaveWindowSettings1, &THMain::SaveWindowSettings1Click);
+    onTriggered(Save1, &THMain::Save1Click);
     onTriggered(Copy1, &THMain::Copy1Click);
     onTriggered(Paste1, &THMain::Paste1Click);
     onTriggered(Autocorrect1, &THMain::Autocorrect1Click);
@@ -428,15 +445,15 @@ void THMain::FormCreate() {
 
         FontSize->setCurrentIndex(FontSize->findText(IniSize->text(), Qt::MatchFixedString));
 
-        const int font = Fontlist->findText(Inifont->text(), Qt::MatchFixedString);
-        if (font < 0) {
-            Fontlist->setCurrentIndex(-1);
-            showMessage(Inifont->text() + " not found");
-        } else {
-            Fontlist->setCurrentIndex(font);
-        }
+        // An empty name is no font to look for: the field keeps its design font.
+        const int font = Inifont->text().isEmpty()
+                             ? -1
+                             : Fontlist->findText(Inifont->text(), Qt::MatchFixedString);
+        Fontlist->setCurrentIndex(font);
+        if (font < 0 && !Inifont->text().isEmpty()) showMessage(Inifont->text() + " not found");
 
-        if (Favorites->count() > 0) Favorites->setCurrentIndex(0);
+        LoadFavourites();
+        Favorites->setCurrentIndex(Favorites->count() > 0 ? 0 : -1);
         ApplyFontName();
         QFont f = Edit1->font();
         f.setPointSize(strToInt(FontSize->currentText().toStdString()));
@@ -447,21 +464,6 @@ void THMain::FormCreate() {
         reportError(e);
     }
 }
-
-void THMain::LoadOptions() {
-    setSlotText(JustLen, "72");
-    setSlotText(Inifont, "Web Hebrew Monospace");
-    setSlotText(IniSize, "12");
-    SelectHebrewKeyboard();
-    Hebrew2->setChecked(true);
-    English2->setChecked(!Hebrew2->isChecked());
-    Autocorrect1->setChecked(true);
-    SaveWindowSettings1->setChecked(false);
-    AutosaveOption1->setChecked(true);
-    AutosaveFavourites1->setChecked(true);
-}
-
-void THMain::AutosaveOptions() {}
 
 void THMain::CopytoTextwin() {
     if (!CheckBox1->isChecked()) return;
@@ -698,6 +700,200 @@ void THMain::Hebrew2Click() {
     Hebrew2->setChecked(true);
     Language->setBytes(QByteArray(1, char(kAyin)));
     ShowCaretPosition();
+    AutosaveOptions();
+}
+
+// ------------------------------------------------------------------------ options
+
+namespace {
+
+constexpr const char* kOptions = "Options";
+constexpr const char* kEditor = "Editor";
+constexpr const char* kWindows = "Windows";
+
+std::string utf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+QString fromFile(const std::string& s) {
+    return messageText(s.c_str());
+}
+
+} // namespace
+
+QString THMain::optionsPath() const {
+    return IniFile->text();
+}
+QString THMain::favouritesPath() const {
+    return fhand->text();
+}
+
+void THMain::SaveOptions() {
+    // The keys are written into the file as it is now, so lines of its own stay as they were;
+    // the whole file is then replaced at once.
+    IniText ini;
+    try {
+        if (const auto content = readFileIfPresent(optionsPath(), "Unable to write to %1"))
+            ini = IniText(content->toStdString());
+    } catch (const FileError&) {
+        throw FileError(QStringLiteral("Unable to write to %1").arg(optionsPath()));
+    }
+    ini.write(kOptions, "Autosave Options", iniBooleanText(AutosaveOption1->isChecked()));
+    ini.write(kOptions, "Autosave Favourites", iniBooleanText(AutosaveFavourites1->isChecked()));
+    ini.write(kOptions, "Save Window Settings", iniBooleanText(SaveWindowSettings1->isChecked()));
+    ini.write(kEditor, "Justify", slotText(JustLen).toStdString());
+    ini.write(kEditor, "Font", utf8(Inifont->text()));
+    ini.write(kEditor, "FontSize", utf8(IniSize->text()));
+    ini.write(kEditor, "Keyboard", Hebrew1->isChecked() ? "Hebrew" : "English");
+    ini.write(kEditor, "Language", Hebrew2->isChecked() ? "Hebrew" : "English");
+    ini.write(kEditor, "Autocorrect", iniBooleanText(Autocorrect1->isChecked()));
+    ini.write(kWindows, "Winleft", std::to_string(pos().x()));
+    ini.write(kWindows, "Wintop", std::to_string(pos().y()));
+    ini.write(kWindows, "Winwidth", std::to_string(width()));
+    ini.write(kWindows, "Winheight", std::to_string(height()));
+    saveFile(optionsPath(), QByteArray::fromStdString(ini.text()),
+             {"Unable to write to %1", "Unable to write to %1"});
+}
+
+void THMain::AutosaveOptions() {
+    if (AutosaveOption1->isChecked()) SaveOptions();
+}
+
+void THMain::LoadOptions() {
+    // Reading never writes: Autosave Options is read last but one, so the keyboard switch and
+    // the window bounds below find it still off.
+    IniText ini;
+    try {
+        if (const auto content = readFileIfPresent(optionsPath(), "Cannot open file %1"))
+            ini = IniText(content->toStdString());
+    } catch (const FileError&) {
+        // An options file that cannot be read gives the defaults, like a missing one.
+    }
+    const auto text = [&](const char* section, const char* key, const char* fallback) {
+        return ini.read(section, key).value_or(fallback);
+    };
+    setSlotText(JustLen, QByteArray::fromStdString(text(kEditor, "Justify", "72")));
+    Inifont->setText(fromFile(text(kEditor, "Font", "Web Hebrew Monospace")));
+    IniSize->setText(fromFile(text(kEditor, "FontSize", "12")));
+    if (text(kEditor, "Keyboard", "Hebrew") == "English")
+        SelectEnglishKeyboard();
+    else
+        SelectHebrewKeyboard();
+    Hebrew2->setChecked(text(kEditor, "Language", "Hebrew") == "Hebrew");
+    English2->setChecked(!Hebrew2->isChecked());
+    Autocorrect1->setChecked(iniBoolean(ini.read(kEditor, "Autocorrect"), true));
+    SaveWindowSettings1->setChecked(iniBoolean(ini.read(kOptions, "Save Window Settings"), false));
+    if (SaveWindowSettings1->isChecked()) {
+        applyWindowBounds(iniInteger(ini.read(kWindows, "Winleft"), 147),
+                          iniInteger(ini.read(kWindows, "Wintop"), 179),
+                          iniInteger(ini.read(kWindows, "Winwidth"), 521),
+                          iniInteger(ini.read(kWindows, "Winheight"), 279));
+    }
+    AutosaveOption1->setChecked(iniBoolean(ini.read(kOptions, "Autosave Options"), true));
+    AutosaveFavourites1->setChecked(iniBoolean(ini.read(kOptions, "Autosave Favourites"), true));
+}
+
+// Window bounds from the file are used as read, within reason: the size is kept between the
+// window's minimum and the size of the desktop, and the window is kept where it can be seen.
+void THMain::applyWindowBounds(int left, int top, int width, int height) {
+    QRect desktop(0, 0, 4096, 4096);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        desktop = screen->virtualGeometry();
+    const int w =
+        std::clamp(width, minimumSizeHint().width() / 4 + 1, std::max(desktop.width(), 1));
+    const int h =
+        std::clamp(height, minimumSizeHint().height() / 4 + 1, std::max(desktop.height(), 1));
+    const int x = std::clamp(left, desktop.left() - w + 40, desktop.right() - 40);
+    const int y = std::clamp(top, desktop.top(), desktop.bottom() - 40);
+    move(x, this->y());
+    move(this->x(), y);
+    resize(w, this->height());
+    resize(this->width(), h);
+}
+
+void THMain::AutosaveOption1Click() {
+    AutosaveOption1->setChecked(!AutosaveOption1->isChecked());
+    SaveOptions();
+}
+
+void THMain::SaveWindowSettings1Click() {
+    SaveWindowSettings1->setChecked(!SaveWindowSettings1->isChecked());
+    AutosaveOptions();
+}
+
+void THMain::Save1Click() {
+    SaveOptions();
+}
+
+void THMain::JustifyLength1Click() {
+    std::unique_ptr<TSetOptions> dialog(new TSetOptions(this));
+    dialog->JL->setFieldText(slotText(JustLen));
+    dialog->exec();
+    if (!dialog->OkFlag->isChecked()) return;
+    setSlotText(JustLen, dialog->JL->fieldText());
+    JustifyLength1->setText("&Justify Length   [" + JustLen->text() + "]");
+    AutosaveOptions();
+}
+
+// ------------------------------------------------------------------------ favourite phrases
+
+void THMain::LoadFavourites() {
+    const auto content = readFileIfPresent(favouritesPath(), "Cannot open file %1");
+    if (!content) return;
+    QList<QByteArray> phrases;
+    for (const auto& p : readPhrases(content->toStdString()))
+        phrases.append(QByteArray::fromStdString(p));
+    Favorites->setPhrases(phrases);
+}
+
+void THMain::SaveFavourites() {
+    std::vector<std::string> phrases;
+    for (const auto& p : Favorites->phrases()) phrases.push_back(p.toStdString());
+    saveFile(favouritesPath(), QByteArray::fromStdString(writePhrases(phrases)),
+             {"Cannot create file %1", "Stream write error"});
+}
+
+void THMain::AutosaveFavourites() {
+    if (AutosaveFavourites1->isChecked()) SaveFavourites();
+}
+
+void THMain::AddtoFavourites1Click() {
+    const QByteArray phrase = Edit1->text();
+    if (static_cast<std::size_t>(phrase.size()) > kPhraseLimit)
+        throw FileError(QStringLiteral("Unable to insert a line"));
+    const int selected = Favorites->currentIndex();
+    Favorites->addPhrase(phrase);
+    Favorites->setCurrentIndex(selected);
+    AutosaveFavourites();
+}
+
+void THMain::DeleteFavourite1Click() {
+    if (const int selected = Favorites->currentIndex(); selected >= 0)
+        Favorites->removeItem(selected);
+    Favorites->setCurrentIndex(Favorites->count() > 0 ? 0 : -1);
+    AutosaveFavourites();
+}
+
+void THMain::PasteFavClick() {
+    const QByteArray phrase = Favorites->phrase(Favorites->currentIndex());
+    pbuf1->setText(phrase);
+    pbuf1->selectAll();
+    pbuf1->copySelection();
+    // An empty phrase copies nothing; then nothing is pasted either.
+    if (!phrase.isEmpty()) Edit1->paste();
+    Edit1->setFocus();
+}
+
+void THMain::FavoritesChange() {
+    Edit1->setFocus();
+}
+
+void THMain::SaveFavourites1Click() {
+    SaveFavourites();
+}
+
+void THMain::AutosaveFavourites1Click() {
+    AutosaveFavourites1->setChecked(!AutosaveFavourites1->isChecked());
     AutosaveOptions();
 }
 

@@ -2,6 +2,7 @@
 // choosers, the character chart and the commands that take the line out.
 #pragma once
 
+#include "bytecombo.h"
 #include "byteedit.h"
 #include "bytelabel.h"
 
@@ -32,7 +33,7 @@ public:
     QWidget* client = nullptr; // the client area
     QFrame* Panel3 = nullptr;
     QLabel* Label12 = nullptr;
-    QComboBox* Favorites = nullptr;
+    ByteComboBox* Favorites = nullptr;
     QFrame* Panel2 = nullptr;
     QPushButton* CopyAll = nullptr;
     QPushButton* CopySel = nullptr;
@@ -157,9 +158,27 @@ public:
     void UsingZemba1Click();
     void Aboutt1Click();
 
-    // ---- Options and the Mini-edit feed ----
+    // ---- Options ----
     void LoadOptions();
+    void SaveOptions();
     void AutosaveOptions();
+    void AutosaveOption1Click();
+    void SaveWindowSettings1Click();
+    void Save1Click();
+    void JustifyLength1Click();
+
+    // ---- Favourite phrases ----
+    void LoadFavourites();
+    void SaveFavourites();
+    void AutosaveFavourites();
+    void AddtoFavourites1Click();
+    void DeleteFavourite1Click();
+    void PasteFavClick();
+    void FavoritesChange();
+    void SaveFavourites1Click();
+    void AutosaveFavourites1Click();
+
+    // ---- The Mini-edit feed ----
     void CopytoTextwin();
 
 protected:
@@ -168,6 +187,9 @@ protected:
 
 private:
     void buildControls();
+    void applyWindowBounds(int left, int top, int width, int height);
+    QString optionsPath() const;
+    QString favouritesPath() const;
     void buildMenu();
     void buildSlots();
     QAction* addItem(QMenu* menu, const char* name, const char* caption,

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ struct Message {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A configuration folder of the test's own: what one test saves, no other reads.
+        ASSERT_TRUE(config.isValid());
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        writeConfiguration();
         previousSink_ = setMessageSink([this](MessageKind kind, const QString& text) {
             messages.push_back({kind, text});
         });
@@ -37,6 +42,12 @@ protected:
     void TearDown() override {
         w.reset();
         setMessageSink(previousSink_);
+    }
+
+    // Files a test puts in place before the window starts.
+    virtual void writeConfiguration() {}
+    QString configFile(const char* name) const {
+        return config.path() + QStringLiteral("/zemba/") + QLatin1String(name);
     }
 
     ByteEdit* edit() const { return w->Edit1; }
@@ -57,6 +68,7 @@ protected:
     QString pos() const { return w->Xpos->text(); }
     QString len() const { return w->Xlen->text(); }
 
+    QTemporaryDir config;
     std::unique_ptr<THMain> w;
     std::vector<Message> messages;
     std::vector<Message> messagesAtStartup;

@@ -1,0 +1,152 @@
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace zemba {
+
+TwoDigitField::TwoDigitField(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(2);
+    setContextMenuPolicy(Qt::NoContextMenu); // nothing is pasted past the digit rules
+    setAcceptDrops(false);
+    setFieldText("  ");
+}
+
+void TwoDigitField::setFieldText(const QByteArray& text) {
+    QByteArray two = text.left(2);
+    while (two.size() < 2) two += ' ';
+    setText(QString::fromLatin1(two));
+    setCursorPosition(0);
+}
+
+QByteArray TwoDigitField::fieldText() const {
+    QByteArray two = text().toLatin1().left(2);
+    while (two.size() < 2) two += ' ';
+    return two;
+}
+
+void TwoDigitField::setPosition(int index, char c) {
+    QByteArray two = fieldText();
+    two[index] = c;
+    setText(QString::fromLatin1(two));
+}
+
+void TwoDigitField::focusInEvent(QFocusEvent* e) {
+    atFocus_ = fieldText();
+    QLineEdit::focusInEvent(e);
+}
+
+void TwoDigitField::keyPressEvent(QKeyEvent* e) {
+    const int caret = cursorPosition();
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: QLineEdit::keyPressEvent(e); return;
+    case Qt::Key_Escape:
+        // Esc first undoes the changes made since the field got the focus; unchanged, it
+        // leaves the dialog.
+        if (fieldText() != atFocus_) {
+            setFieldText(atFocus_);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return;
+    case Qt::Key_Backspace:
+        if (caret > 0) {
+            setPosition(caret - 1, ' ');
+            setCursorPosition(caret - 1);
+        }
+        return;
+    case Qt::Key_Delete:
+        if (caret < 2) {
+            setPosition(caret, ' ');
+            setCursorPosition(caret);
+        }
+        return;
+    default: break;
+    }
+    const QString text = e->text();
+    if (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 0x80 && caret < 2) {
+        setPosition(caret, static_cast<char>(text[0].unicode()));
+        setCursorPosition(caret + 1);
+        return;
+    }
+    if (!text.isEmpty() && text[0].isPrint()) QApplication::beep();
+    if (text.isEmpty()) QLineEdit::keyPressEvent(e); // keys without text: copy and the like
+}
+
+TSetOptions::TSetOptions(QWidget* owner) : QDialog(owner) {
+    setObjectName("SetOptions");
+    setWindowTitle("Set Options");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    font.setBold(true);
+    setFont(font);
+    setFixedSize(227, 136);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName("Bevel1");
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(12, 24, 201, 57);
+    Label1 = new QLabel("Justify Length", this);
+    Label1->setObjectName("Label1");
+    Label1->move(24, 44);
+    Label1->adjustSize();
+    JL = new TwoDigitField(this);
+    JL->setObjectName("JL");
+    JL->setGeometry(136, 44, 37, 21);
+
+    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Change", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setGeometry(20, 96, 77, 27);
+    OKBtn->setDefault(true);
+    CancelBtn =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Ignore", this);
+    CancelBtn->setObjectName("CancelBtn");
+    CancelBtn->setGeometry(128, 96, 77, 27);
+    CancelBtn->setAutoDefault(false);
+    HelpBtn = new QPushButton("&Help", this);
+    HelpBtn->setObjectName("HelpBtn");
+    HelpBtn->hide();
+    OkFlag = new QCheckBox("OkFlag", this);
+    OkFlag->setObjectName("OkFlag");
+    OkFlag->setFocusPolicy(Qt::NoFocus);
+    OkFlag->hide();
+
+    connect(OKBtn, &QPushButton::clicked, this, &TSetOptions::OKBtnClick);
+    connect(CancelBtn, &QPushButton::clicked, this, &TSetOptions::CancelBtnClick);
+    setTabOrder(OKBtn, CancelBtn);
+    setTabOrder(CancelBtn, JL);
+    OKBtn->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->geometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TSetOptions::OKBtnClick() {
+    OkFlag->setChecked(true);
+    accept();
+}
+
+void TSetOptions::CancelBtnClick() {
+    reject();
+}
+
+} // namespace zemba

@@ -1,0 +1,52 @@
+// The justify-width dialog: one two-position digit field, confirmed with Change or left with
+// Ignore.
+#pragma once
+
+#include <QDialog>
+#include <QLineEdit>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace zemba {
+
+// A field of two positions, each a digit or a blank. Digits replace the character at the
+// caret; Backspace and Delete make a position blank; anything else is refused with a beep.
+// It hands its text back as exactly two characters.
+class TwoDigitField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TwoDigitField(QWidget* parent = nullptr);
+    // Takes the first two characters of `text` as they are, blanks for what is missing.
+    void setFieldText(const QByteArray& text);
+    QByteArray fieldText() const; // always two characters
+
+protected:
+    void keyPressEvent(QKeyEvent*) override;
+    void focusInEvent(QFocusEvent*) override;
+
+private:
+    void setPosition(int index, char c);
+    QByteArray atFocus_; // the text when the field got the focus, for Esc
+};
+
+class TSetOptions : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSetOptions(QWidget* owner);
+
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    TwoDigitField* JL = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+    QCheckBox* OkFlag = nullptr;
+
+    void OKBtnClick();
+    void CancelBtnClick();
+};
+
+} // namespace zemba

@@ -23,6 +23,7 @@ void TwoDigitField::setFieldText(const QByteArray& text) {
     while (two.size() < 2) two += ' ';
     setText(QString::fromLatin1(two));
     setCursorPosition(0);
+    atFocus_ = two;
 }
 
 QByteArray TwoDigitField::fieldText() const {

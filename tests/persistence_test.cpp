@@ -1,0 +1,373 @@
+#include "widget_support.h"
+
+#include "core/inifile.h"
+#include "dialogs/Unit3.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace zemba;
+using namespace zemba::testing;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString& path, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the options file
+
+class FirstRunTest : public MainWindowTest {};
+
+TEST_F(FirstRunTest, ShowingTheWindowLeavesACompleteOptionsFile) {
+    // The size event of the first show saves, since Autosave Options is on by default.
+    const QByteArray expected =
+        "[Options]\r\nAutosave Options=1\r\nAutosave Favourites=1\r\nSave Window Settings=0\r\n"
+        "\r\n[Editor]\r\nJustify=72\r\nFont=\r\nFontSize=12\r\nKeyboard=Hebrew\r\n"
+        "Language=Hebrew\r\nAutocorrect=1\r\n\r\n[Windows]\r\nWinleft=" +
+        QByteArray::number(w->pos().x()) + "\r\nWintop=" + QByteArray::number(w->pos().y()) +
+        "\r\nWinwidth=" + QByteArray::number(w->width()) +
+        "\r\nWinheight=" + QByteArray::number(w->height()) + "\r\n";
+    EXPECT_EQ(readAll(configFile("ZEMBA.INI")), expected);
+    EXPECT_FALSE(QFile::exists(configFile("ZEMBA.FAV")));
+}
+
+TEST_F(FirstRunTest, WhatEachActionWrites) {
+    const QString ini = configFile("ZEMBA.INI");
+    const auto saved = [&] { return IniText(readAll(ini).toStdString()); };
+    w->English1->trigger();
+    EXPECT_EQ(saved().read("Editor", "Keyboard"), "English");
+    w->English2->trigger();
+    EXPECT_EQ(saved().read("Editor", "Language"), "English");
+    w->Autocorrect1->trigger();
+    EXPECT_EQ(saved().read("Editor", "Autocorrect"), "0");
+    w->FontSize->setCurrentIndex(w->FontSize->findText("20"));
+    w->FontSizeChange();
+    EXPECT_EQ(saved().read("Editor", "FontSize"), "20");
+
+    // Switching autosave off writes once; later changes wait for Save Options.
+    w->AutosaveOption1->trigger();
+    EXPECT_EQ(saved().read("Options", "Autosave Options"), "0");
+    w->Hebrew1->trigger();
+    w->SaveWindowSettings1->trigger();
+    w->AutosaveFavourites1->trigger();
+    EXPECT_EQ(saved().read("Editor", "Keyboard"), "English");
+    EXPECT_EQ(saved().read("Options", "Save Window Settings"), "0");
+    w->Save1->trigger();
+    EXPECT_EQ(saved().read("Editor", "Keyboard"), "Hebrew");
+    EXPECT_EQ(saved().read("Options", "Save Window Settings"), "1");
+    EXPECT_EQ(saved().read("Options", "Autosave Favourites"), "0");
+    w->AutosaveOption1->trigger(); // on again: written at once
+    EXPECT_EQ(saved().read("Options", "Autosave Options"), "1");
+
+    // Editing text and the favourites commands write no options.
+    QFile::remove(ini);
+    setLine("abc", 0);
+    w->AddtoFavourites1->trigger();
+    EXPECT_FALSE(QFile::exists(ini));
+}
+
+TEST_F(FirstRunTest, ANewKeyValueReplacesTheOldInPlaceAndForeignLinesStay) {
+    const QString ini = configFile("ZEMBA.INI");
+    QByteArray content = readAll(ini);
+    content.replace("[Editor]\r\n", "[Editor]\r\n; keep me\r\nMine=1\r\n");
+    writeAll(ini, content);
+    w->English1->trigger();
+    const QByteArray after = readAll(ini);
+    EXPECT_TRUE(after.contains("[Editor]\r\n; keep me\r\nMine=1\r\nJustify=72\r\n"));
+    EXPECT_TRUE(after.contains("Keyboard=English\r\n"));
+}
+
+// Starts with a given options file; the window is not shown, so nothing has saved yet.
+class OptionsFileTest : public MainWindowTest {
+protected:
+    QByteArray options;
+    void writeConfiguration() override { writeAll(configFile("ZEMBA.INI"), options); }
+    void start(const QByteArray& content) {
+        options = content;
+        TearDown();
+        SetUp();
+    }
+};
+
+TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
+    const QByteArray content = "[Editor]\r\nKeyboard=english\r\nLanguage=HEBREW\r\n"
+                               "Autocorrect=yes\r\nJustify=\"7 \"\r\nFont=freemono\r\n"
+                               "FontSize=16\r\n[Options]\r\nSave Window Settings=0x1\r\n"
+                               "Autosave Options=0\r\nAutosave Favourites=-1\r\n"
+                               "[Windows]\r\nWinleft=40\r\nWinwidth=600\r\nWinheight=300\r\n";
+    start(content);
+    EXPECT_TRUE(w->Hebrew1->isChecked());  // only "English" itself selects English
+    EXPECT_TRUE(w->English2->isChecked()); // only "Hebrew" itself selects Hebrew
+    EXPECT_EQ(w->Language->bytes(), "E");
+    EXPECT_TRUE(w->Autocorrect1->isChecked()); // a word reads as the default, on
+    EXPECT_TRUE(w->SaveWindowSettings1->isChecked());
+    EXPECT_FALSE(w->AutosaveOption1->isChecked());
+    EXPECT_TRUE(w->AutosaveFavourites1->isChecked());
+    EXPECT_EQ(w->JustLen->text(), "7 "); // quotes dropped, the blank inside kept
+    EXPECT_EQ(w->JustifyLength1->text(), "&Justify Length   [7 ]");
+    EXPECT_EQ(w->Inifont->text(), "FreeMono"); // as the installed font spells it
+    EXPECT_EQ(w->Edit1->font().pointSize(), 16);
+    EXPECT_EQ(w->pos().x(), 40);
+    EXPECT_EQ(w->pos().y(), 179); // missing: the default
+    EXPECT_EQ(w->size(), QSize(600, 300));
+    EXPECT_TRUE(messagesAtStartup.empty());
+    EXPECT_EQ(readAll(configFile("ZEMBA.INI")), content); // autosave off: nothing written
+}
+
+TEST_F(OptionsFileTest, OddValues) {
+    start("[Editor]\r\nFont=\r\nFontSize=13\r\nJustify=7 \r\nAutocorrect=0\r\n"
+          "[Options]\r\nSave Window Settings=0\r\nAutosave Options=0\r\n"
+          "[Windows]\r\nWinleft=-2147483648\r\nWinwidth=99999999\r\n");
+    // An empty font name is no font to look for; size 13 is not offered, so its empty
+    // choice fails to convert and start-up ends there.
+    ASSERT_EQ(messagesAtStartup.size(), 1u);
+    EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Error);
+    EXPECT_EQ(messagesAtStartup[0].text, "'' is not a valid integer value.");
+    EXPECT_EQ(w->Inifont->text(), "");
+    EXPECT_EQ(w->JustLen->text(), "7"); // blanks around a value are not read
+    EXPECT_FALSE(w->Autocorrect1->isChecked());
+    EXPECT_EQ(w->FontSize->currentIndex(), -1);
+    EXPECT_EQ(w->size(), QSize(513, 229 + w->menuBar()->height())); // window keys ignored
+}
+
+TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
+    QByteArray junk;
+    for (int i = 0; i < (1 << 20); ++i) junk += static_cast<char>((i * 2654435761u) >> 24);
+    for (const QByteArray& content :
+         {junk, QByteArray("\0\0\0[Editor]\0Keyboard=English\r", 30), QByteArray(),
+          QByteArray("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\nWinleft=2147483647\r\n"
+                     "Wintop=-2147483648\r\nWinwidth=-5\r\nWinheight=2147483647\r\n"),
+          QByteArray("[Editor]\r\nJustify=") + QByteArray(100000, '9') + "\r\n"}) {
+        start(content);
+        EXPECT_TRUE(w->isVisible());
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        EXPECT_LE(w->width(), std::max(desktop.width(), 600));
+        EXPECT_LE(w->height(), std::max(desktop.height(), 600));
+        EXPECT_LE(w->JustLen->text().size(), 1023);
+    }
+}
+
+TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) {
+    // A file where the configuration folder should be: nothing can be saved there.
+    QDir(config.path()).removeRecursively();
+    QDir().mkpath(config.path());
+    writeAll(config.path() + "/zemba", "not a folder");
+    w->Save1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Unable to write to " + w->IniFile->text() + ".");
+    w->Autocorrect1->trigger(); // autosave on: reported again, the check stays flipped
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_FALSE(w->Autocorrect1->isChecked());
+
+    setLine("phrase", 0);
+    w->AddtoFavourites1->trigger();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].text, "Cannot create file " + w->fhand->text() + ".");
+    EXPECT_EQ(w->Favorites->count(), 1); // the phrase stays added
+}
+
+// ---------------------------------------------------------------- favourite phrases
+
+class FavouritesTest : public MainWindowTest {
+protected:
+    QByteArray favourites = "a\r\n\r\n\xF9\xEC\xE5\xED";
+    void writeConfiguration() override { writeAll(configFile("ZEMBA.FAV"), favourites); }
+    QByteArray file() const { return readAll(configFile("ZEMBA.FAV")); }
+};
+
+TEST_F(FavouritesTest, LoadedAtStartWithTheFirstSelected) {
+    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xF9\xEC\xE5\xED"}));
+    EXPECT_EQ(w->Favorites->currentIndex(), 0);
+    EXPECT_EQ(file(), favourites); // reading writes nothing
+    w->SaveFavourites1->trigger();
+    EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n");
+}
+
+TEST_F(FavouritesTest, AddAndDelete) {
+    setLine("\xE0\xE1", 0);
+    w->Favorites->setCurrentIndex(1);
+    w->AddtoFavourites1->trigger();
+    EXPECT_EQ(w->Favorites->count(), 4);
+    EXPECT_EQ(w->Favorites->currentIndex(), 1); // the selection stays
+    EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n\xE0\xE1\r\n");
+    setLine({}, 0);
+    w->AddtoFavourites1->trigger(); // an empty phrase too
+    w->AddtoFavourites1->trigger(); // and a repeated one
+    EXPECT_EQ(w->Favorites->count(), 6);
+    w->Favorites->setCurrentIndex(2);
+    w->DeleteFavourite1->trigger();
+    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xE0\xE1", "", ""}));
+    EXPECT_EQ(w->Favorites->currentIndex(), 0); // the first, not a neighbour
+    EXPECT_EQ(file(), "a\r\n\r\n\xE0\xE1\r\n\r\n\r\n");
+
+    // Autosave off: the list changes, the file waits for Save Favourites.
+    w->AutosaveFavourites1->trigger();
+    w->DeleteFavourite1->trigger();
+    EXPECT_EQ(file(), "a\r\n\r\n\xE0\xE1\r\n\r\n\r\n");
+    w->SaveFavourites1->trigger();
+    EXPECT_EQ(file(), "\r\n\xE0\xE1\r\n\r\n\r\n");
+}
+
+TEST_F(FavouritesTest, TooLongAPhraseIsRefused) {
+    setLine(QByteArray(4096, 'x'), 0);
+    w->AddtoFavourites1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Unable to insert a line.");
+    EXPECT_EQ(w->Favorites->count(), 3);
+    setLine(QByteArray(4095, 'x'), 0);
+    w->AddtoFavourites1->trigger();
+    EXPECT_EQ(w->Favorites->count(), 4);
+}
+
+TEST_F(FavouritesTest, PasteFavGoesThroughTheClipboard) {
+    useEnglishLanguage();
+    w->Favorites->setCurrentIndex(2);
+    setLine("xy", 1);
+    w->PasteFav->click();
+    EXPECT_EQ(line(), "x\xF9\xEC\xE5\xEEy"); // as stored; the mem is no longer last
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=ISO-8859-8"),
+              "\xF9\xEC\xE5\xED");
+    EXPECT_TRUE(w->Edit1->hasFocus());
+
+    // An empty phrase inserts nothing and leaves the clipboard as it was.
+    QGuiApplication::clipboard()->setText("before");
+    w->Favorites->setCurrentIndex(1);
+    setLine("xy", 1);
+    w->PasteFav->click();
+    EXPECT_EQ(line(), "xy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+class NoFavouritesTest : public MainWindowTest {};
+
+TEST_F(NoFavouritesTest, AnEmptyListAndItsEdges) {
+    EXPECT_EQ(w->Favorites->count(), 0);
+    EXPECT_EQ(w->Favorites->currentIndex(), -1);
+    w->DeleteFavourite1->trigger(); // removes nothing, writes an empty file
+    EXPECT_EQ(readAll(configFile("ZEMBA.FAV")), "");
+    setLine("\xE0", 0);
+    w->AddtoFavourites1->trigger();
+    EXPECT_EQ(w->Favorites->count(), 1);
+    EXPECT_EQ(w->Favorites->currentIndex(), -1); // nothing selected yet
+    w->DeleteFavourite1->trigger();              // removes nothing, selects the phrase
+    EXPECT_EQ(w->Favorites->count(), 1);
+    EXPECT_EQ(w->Favorites->currentIndex(), 0);
+}
+
+TEST_F(FavouritesTest, PickingAPhraseGivesTheFieldTheFocus) {
+    w->Favorites->setFocus();
+    w->Favorites->activated(1);
+    EXPECT_TRUE(w->Edit1->hasFocus());
+    EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2")); // nothing pasted
+}
+
+// ---------------------------------------------------------------- the justify-width dialog
+
+class JustifyDialogTest : public MainWindowTest {
+protected:
+    // Opens the dialog, lets `act` work on it while it runs, and returns when it has closed.
+    void useDialog(const std::function<void(TSetOptions*)>& act) {
+        bool acted = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<TSetOptions*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            d->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+            act(d);
+            acted = true;
+            if (d->isVisible()) d->reject(); // a case that leaves it open ends here
+        });
+        w->JustifyLength1->trigger();
+        EXPECT_TRUE(acted);
+    }
+};
+
+TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
+    struct Case {
+        QByteArray before;
+        std::function<void(TwoDigitField*)> typing;
+        QByteArray after;
+    };
+    const auto keys = [](std::initializer_list<Qt::Key> keyList) {
+        return [list = std::vector<Qt::Key>(keyList)](TwoDigitField* f) {
+            f->setFocus();
+            f->setCursorPosition(0);
+            for (Qt::Key k : list) QTest::keyClick(f, k);
+        };
+    };
+    const Case cases[] = {
+        {"72", keys({}), "72"},
+        {"123", keys({}), "12"},
+        {"7", keys({}), "7 "},
+        {"ab", keys({}), "ab"}, // no check on what the characters are
+        {"72", keys({Qt::Key_9}), "92"},
+        {"72", keys({Qt::Key_Delete, Qt::Key_Right, Qt::Key_Delete}), "  "},
+        {"72", keys({Qt::Key_Delete, Qt::Key_Right, Qt::Key_Delete, Qt::Key_Home, Qt::Key_7}),
+         "7 "},
+        {"72", keys({Qt::Key_Delete, Qt::Key_Right, Qt::Key_7}), " 7"},
+        {"72",
+         [](TwoDigitField* f) {
+             f->setFocus();
+             QTest::keyClicks(f, "a- x"); // refused with a beep
+         },
+         "72"},
+        {"72", keys({Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}), "  "},
+    };
+    for (const auto& c : cases) {
+        THMain::setSlotText(w->JustLen, c.before);
+        useDialog([&](TSetOptions* d) {
+            EXPECT_EQ(d->windowTitle(), "Set Options");
+            EXPECT_EQ(d->focusWidget(), d->OKBtn);
+            c.typing(d->JL);
+            d->OKBtn->click();
+        });
+        EXPECT_EQ(THMain::slotText(w->JustLen), c.after) << c.before.constData();
+        EXPECT_EQ(w->JustifyLength1->text(),
+                  "&Justify Length   [" + QString::fromLatin1(c.after) + "]");
+    }
+    // The width goes to the options file (Autosave Options is on).
+    EXPECT_TRUE(readAll(configFile("ZEMBA.INI")).contains("Justify=  \r\n"));
+}
+
+TEST_F(JustifyDialogTest, IgnoreEscAndTheCloseBoxChangeNothing) {
+    const QByteArray before = readAll(configFile("ZEMBA.INI"));
+    useDialog([](TSetOptions* d) {
+        d->JL->setFocus();
+        QTest::keyClick(d->JL, Qt::Key_1);
+        d->CancelBtn->click();
+    });
+    useDialog([](TSetOptions* d) {
+        d->JL->setFocus();
+        QTest::keyClick(d->JL, Qt::Key_1);
+        QTest::keyClick(d->JL, Qt::Key_Escape); // puts "72" back, the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->JL->fieldText(), "72");
+        QTest::keyClick(d->JL, Qt::Key_Escape); // unchanged now: the dialog closes
+        EXPECT_FALSE(d->isVisible());
+    });
+    useDialog([](TSetOptions* d) {
+        d->JL->setFocus();
+        QTest::keyClick(d->JL, Qt::Key_5);
+        d->close();
+    });
+    EXPECT_EQ(w->JustLen->text(), "72");
+    EXPECT_EQ(readAll(configFile("ZEMBA.INI")), before);
+}

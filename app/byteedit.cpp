@@ -16,7 +16,10 @@ constexpr int kFrame = 2;  // sunken border
 constexpr int kMargin = 2; // between border and text
 } // namespace
 
-ByteEdit::ByteEdit(QWidget* parent) : QWidget(parent) {
+ByteEdit::ByteEdit(QWidget* parent)
+    : QWidget(parent), releases_([this](int key, Qt::KeyboardModifiers modifiers) {
+          if (onKeyUp) guarded([&] { onKeyUp(key, modifiers); });
+      }) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
@@ -83,7 +86,7 @@ void ByteEdit::paste() {
 // ---------------------------------------------------------------- keys
 
 void ByteEdit::keyPressEvent(QKeyEvent* e) {
-    held_.insert(physicalKey(*e)); // a press of a key already down is a repeat: same steps
+    releases_.pressed(*e);
     const KeyStroke k = translateKey(*e);
     const auto modifiers = e->modifiers();
     e->accept();
@@ -103,11 +106,7 @@ void ByteEdit::keyPressEvent(QKeyEvent* e) {
 
 void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
     e->accept();
-    if (e->isAutoRepeat()) return;
-    // One key-up for each physical release of a key that went down here.
-    if (!held_.remove(physicalKey(*e))) return;
-    int key = virtualKey(e->key());
-    if (onKeyUp) guarded([&] { onKeyUp(key, e->modifiers()); });
+    releases_.released(*e);
 }
 
 void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -297,7 +296,8 @@ void ByteEdit::focusInEvent(QFocusEvent* e) {
 
 void ByteEdit::focusOutEvent(QFocusEvent* e) {
     blink_.stop();
-    held_.clear();
+    releases_.flush();
+    releases_.forget();
     selectingWithMouse_ = false;
     update();
     QWidget::focusOutEvent(e);

@@ -9,7 +9,6 @@
 
 #include <QBasicTimer>
 #include <QByteArray>
-#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -91,7 +90,7 @@ private:
     bool caretVisible_ = true;
     bool selectingWithMouse_ = false;
     QBasicTimer blink_;
-    QSet<quint32> held_;
+    KeyReleases releases_;
 };
 
 } // namespace zemba

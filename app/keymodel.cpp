@@ -1,5 +1,8 @@
 #include "keymodel.h"
 
+#include <QGuiApplication>
+#include <QTimerEvent>
+
 namespace zemba {
 
 int virtualKey(int qtKey) {
@@ -77,6 +80,53 @@ KeyStroke translateKey(const QKeyEvent& event) {
 quint32 physicalKey(const QKeyEvent& event) {
     if (event.nativeScanCode() != 0) return event.nativeScanCode();
     return 0x80000000u | static_cast<quint32>(event.key());
+}
+
+namespace {
+// Long enough for the press that follows a repeat's release, far shorter than a keystroke.
+constexpr int kRepeatWindowMs = 20;
+} // namespace
+
+KeyReleases::KeyReleases(KeyUp keyUp, QObject* parent)
+    : QObject(parent), keyUp_(std::move(keyUp)),
+      confirm_(QGuiApplication::platformName() == QLatin1String("xcb")) {}
+
+void KeyReleases::pressed(const QKeyEvent& event) {
+    const quint32 key = physicalKey(event);
+    if (pending_ && pending_->key == key) {
+        // The release just before was auto-repeat: the key never went up.
+        pending_.reset();
+        timer_.stop();
+    } else {
+        flush();
+    }
+    held_.insert(key); // a press of a key already down is a repeat
+}
+
+void KeyReleases::released(const QKeyEvent& event) {
+    if (event.isAutoRepeat()) return;
+    const quint32 key = physicalKey(event);
+    if (!held_.remove(key)) return; // not pressed here, or already released
+    const Pending release{key, virtualKey(event.key()), event.modifiers()};
+    if (!confirm_) {
+        keyUp_(release.virtualKey, release.modifiers);
+        return;
+    }
+    flush();
+    pending_ = release;
+    timer_.start(kRepeatWindowMs, this);
+}
+
+void KeyReleases::flush() {
+    timer_.stop();
+    if (!pending_) return;
+    const Pending release = *pending_;
+    pending_.reset();
+    keyUp_(release.virtualKey, release.modifiers);
+}
+
+void KeyReleases::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == timer_.timerId()) flush();
 }
 
 } // namespace zemba

@@ -2,7 +2,13 @@
 // key-up code when it is released. The only place that maps Qt's key events onto that model.
 #pragma once
 
+#include <QBasicTimer>
 #include <QKeyEvent>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <optional>
 
 namespace zemba {
 
@@ -33,5 +39,34 @@ KeyStroke translateKey(const QKeyEvent& event);
 
 // Identifies a physical key, so that held keys are recognised when they repeat.
 quint32 physicalKey(const QKeyEvent& event);
+
+// Turns key releases into one key-up per physical release. X11 auto-repeat may send a held
+// key as release/press pairs that are not always marked as repeats; there a release is held
+// back for a moment, and a press of the same key in that moment shows it was a repeat.
+class KeyReleases : public QObject {
+public:
+    using KeyUp = std::function<void(int virtualKey, Qt::KeyboardModifiers)>;
+    explicit KeyReleases(KeyUp keyUp, QObject* parent = nullptr);
+
+    void pressed(const QKeyEvent& event);
+    void released(const QKeyEvent& event);
+    void flush(); // delivers a held-back release now (the focus is leaving)
+    void forget() { held_.clear(); }
+
+protected:
+    void timerEvent(QTimerEvent*) override;
+
+private:
+    struct Pending {
+        quint32 key;
+        int virtualKey;
+        Qt::KeyboardModifiers modifiers;
+    };
+    KeyUp keyUp_;
+    bool confirm_;
+    QSet<quint32> held_;
+    std::optional<Pending> pending_;
+    QBasicTimer timer_;
+};
 
 } // namespace zemba

@@ -1,2 +1,152 @@
-// (being written)
+// The Mini-edit's text model: the logical text (reading order, lines separated by CR LF),
+// its lines wrapped at the view's width, the mirrored view text built from them, the line
+// table, the mapping of carets between the view and the logical text, the feed from the main
+// window, paste, and the typing rules. No window is involved: the width of the view and the
+// advance of each byte come from the caller.
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zemba {
+
+// Advance of one byte in the view's font. Negative and NaN advances count as 0.
+using ByteWidth = std::function<double(unsigned char)>;
+
+// One line of the wrapped logical text.
+struct MiniLine {
+    std::size_t logicalStart; // offset of the line's first byte in the logical text
+    std::size_t length;       // bytes of the line, without any line break
+    bool endsWithBreak;       // CR LF follows it in the logical text; false when the line
+                              // ends by wrapping or is the last line and has no break
+
+    friend bool operator==(const MiniLine&, const MiniLine&) = default;
+};
+
+// Lines: only CR LF breaks a line (a lone CR or LF is an ordinary byte). Within a paragraph a
+// line takes bytes while the sum of their advances stays within the view width. When the next
+// byte does not fit, the line ends after its last blank (0x20); a line without a blank ends
+// at the width, with at least one byte. Blanks that follow the end of a line hang on that
+// line (past the width if need be), so no wrapped line starts with a blank. An empty last line
+// after a final CR LF is not a line: "" has 0 lines, "ab\r\n" 1, "ab\r\ncd" 2, "\r\n" 1.
+//
+// View: every line reversed, each followed by CR LF, the last one too.
+//
+// Every change of the logical text re-wraps it at once. Only the lines whose layout can
+// depend on the changed bytes are wrapped again; the result is always that of wrapping the
+// whole text afresh.
+class MiniEditModel {
+public:
+    // The advance of every byte value is read from `width` here and on setViewWidth.
+    MiniEditModel(ByteWidth width, double viewWidth);
+
+    // Wraps the whole text again at the new width (also reading the advances again); this
+    // also brings a table left stale by clear() up to date.
+    void setViewWidth(double viewWidth);
+    double viewWidth() const { return viewWidth_; }
+
+    const std::string& logical() const { return logical_; }
+    const std::string& view() const { return view_; }
+
+    // The lines and the table as of the last rebuild (stale after clear()).
+    std::size_t lineCount() const { return lines_.size(); }
+    const std::vector<MiniLine>& lines() const { return lines_; }
+    // View offset of line i's first byte. i >= lineCount() gives the sentinel: the length of
+    // the view text at the last rebuild.
+    std::int64_t lineStart(std::size_t i) const;
+    // lineStart(i) + length + 2, the start of the next view line; the sentinel for
+    // i >= lineCount().
+    std::int64_t lineEnd(std::size_t i) const;
+
+    // Replaces the logical text; nothing happens when it is the same text.
+    void setLogical(std::string text);
+    // Empties both texts without a rebuild: the lines, the table and lineCount() keep
+    // describing the former text until the next change.
+    void clear();
+
+    // A caret: the logical offset and the index of the line it was found on.
+    struct Caret {
+        std::int64_t line = 0;
+        std::int64_t offset = 0;
+        friend bool operator==(const Caret&, const Caret&) = default;
+    };
+
+    // The logical caret for a caret in the view, mirrored within its line: c bytes from the
+    // left end of a view line is length - c bytes from the start of the logical line.
+    // - A caret between the CR and LF that follow a view line counts as that line's left end
+    //   (the end of the logical line).
+    // - A caret at or past the end of the view (the empty line after the view's final break,
+    //   any caret after clear()) is the end of the logical text, on the line where that end
+    //   lies: the last line when it has no break after it, otherwise lineCount().
+    // - A negative caret counts as 0.
+    Caret mapViewCaret(std::int64_t viewOffset) const;
+
+    // The view offset of a logical caret, the mirror of mapViewCaret: the caret at a point
+    // where a line wraps is placed at the start of the lower line, one inside a CR LF at the
+    // end of its line, one at the end of a text ending in CR LF on the empty line after the
+    // view. The offset is clamped to the logical text first and the result into the view.
+    std::int64_t viewOffsetOf(std::int64_t logicalOffset) const;
+
+    // A line from the main window, in visual order. Reversed into reading order, it becomes
+    // the text followed by CR LF when the text is empty; otherwise it is appended directly,
+    // continuing the last line.
+    void feed(std::string_view visualLine);
+
+    // Paste: the bytes go in unchanged before `logicalOffset` (clamped to the text).
+    void insertAt(std::int64_t logicalOffset, std::string_view bytes);
+
+    struct TypeResult {
+        unsigned char key;      // the key to pass on; 0 = discarded
+        std::int64_t viewCaret; // where to put the view's caret, within the view text
+    };
+    // A key typed into the view, after the key conversion: `key` is the possibly rewritten
+    // character, `r` the conversion's result (> 0: the character is placed right to left).
+    // `caret` is the caret as last mapped; lastKeyHebrew is the flag shared with the main
+    // window.
+    // - Backspace (8) removes the byte before the caret: after an LF the two bytes before it
+    //   (nothing when the caret is at 1), after a CR the CR and the byte after it if any;
+    //   nothing at 0 or past the end of the text. The key is discarded.
+    // - Enter (13) inserts CR LF at the caret and is passed on.
+    // - A space while lastKeyHebrew is set counts as placed right to left; any other key
+    //   that is not placed right to left clears the flag.
+    // - A character placed right to left sets the flag and is inserted at the caret, then
+    //   discarded. Inserts past the end of the text go to its end.
+    // The view caret is the mirror of the caret (one further after Enter) in the caret's line
+    // of the table as it was before the edit, so that it stands just after a typed character
+    // in reading order.
+    TypeResult type(Caret caret, unsigned char key, int r, bool& lastKeyHebrew);
+
+private:
+    struct Wrapped {
+        std::size_t end; // one past the line's last byte
+        bool endsWithBreak;
+        std::size_t next;    // where the next line starts
+        std::size_t readEnd; // one past the last position looked at (the text's size counts)
+    };
+    Wrapped wrapLine(std::size_t start) const;
+    void readWidths();
+    void rebuildAll();
+    // The logical text already changed: the bytes from `from` of the former text up to where
+    // it ends like the new one are now [from, newTo).
+    void relayout(std::size_t from, std::size_t newTo);
+    void replace(std::size_t pos, std::size_t count, std::string_view bytes);
+    void appendViewLine(std::string& out, const MiniLine& line) const;
+
+    ByteWidth width_;
+    double viewWidth_;
+    double advance_[256] = {};
+
+    std::string logical_;
+    std::string view_;
+    std::vector<MiniLine> lines_;
+    std::vector<std::size_t> viewStarts_; // one per line, then the sentinel
+    std::vector<std::size_t> readEnds_;   // one per line, never decreasing
+    std::size_t logicalSize_ = 0;         // size of the logical text at the last rebuild
+    bool stale_ = false;                  // cleared since the last rebuild
+};
+
+} // namespace zemba

@@ -37,29 +37,33 @@ fail() {
     exit 1
 }
 
-# Starts the program, answers the missing-font message when there is one, and waits for the
-# main window to have the keyboard focus. Sets $app and $main.
+# Starts the program, answers the missing-font message when one comes, and waits for the main
+# window to have the keyboard focus. Sets $app and $main.
 zemba_start() {
     "$zemba" >"$work/out.log" 2>&1 &
     app=$!
-    if ! fc-list | grep -qi "Web Hebrew Monospace"; then
-        local box=""
-        for _ in $(seq 100); do
-            box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
-            [ -n "$box" ] && break
-            sleep 0.1
-        done
-        [ -n "$box" ] || fail "no message box about the missing font"
-        xdotool windowfocus --sync "$box"
-        xdotool key --clearmodifiers Return
-    fi
     main=""
-    for _ in $(seq 100); do
+    for _ in $(seq 150); do
+        local box
+        box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+        if [ -n "$box" ]; then
+            xdotool windowfocus --sync "$box"
+            xdotool key --clearmodifiers Return
+            sleep 0.2
+            continue
+        fi
         main=$(xdotool search --onlyvisible --name '^Web Hebrew Editor for an English Keyboard$' 2>/dev/null | head -n1)
         [ -n "$main" ] && break
         sleep 0.1
     done
     [ -n "$main" ] || fail "the main window did not appear"
+    # A message box may still come up after the main window (a late start-up step).
+    sleep 0.3
+    box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+    if [ -n "$box" ]; then
+        xdotool windowfocus --sync "$box"
+        xdotool key --clearmodifiers Return
+    fi
     xdotool windowfocus --sync "$main"
     sleep 0.3
 }

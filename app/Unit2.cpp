@@ -12,6 +12,7 @@
 #include "dialogs/Unit4.h"
 #include "errorreport.h"
 #include "filestore.h"
+#include "miniedit/Expand.h"
 #include "platform.h"
 
 #include <QAction>
@@ -252,6 +253,8 @@ void THMain::buildControls() {
     onClick(Justify, &THMain::JustifyClick);
     onClick(Clear, &THMain::ClearClick);
     onClick(PasteFav, &THMain::PasteFavClick);
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            [this] { guarded([this] { CheckBox1Click(); }); });
     connect(Favorites, &QComboBox::activated, this,
             [this] { guarded([this] { FavoritesChange(); }); });
 
@@ -466,7 +469,19 @@ void THMain::FormCreate() {
 }
 
 void THMain::CopytoTextwin() {
-    if (!CheckBox1->isChecked()) return;
+    if (!CheckBox1->isChecked() || !twind) return;
+    twind->feed(Edit1->text());
+}
+
+void THMain::CheckBox1Click() {
+    if (!twind) return;
+    if (CheckBox1->isChecked()) {
+        twind->show();
+        twind->raise();
+        twind->activateWindow();
+    } else {
+        twind->hide();
+    }
 }
 
 void THMain::FormResize() {

@@ -178,8 +178,9 @@ public:
     void SaveFavourites1Click();
     void AutosaveFavourites1Click();
 
-    // ---- The Mini-edit feed ----
+    // ---- The Mini-edit ----
     void CopytoTextwin();
+    void CheckBox1Click();
 
 protected:
     void closeEvent(QCloseEvent*) override;

@@ -1,6 +1,7 @@
 // The program entry: the main window, then the event loop until it closes.
 #include "Unit2.h"
 #include "errorreport.h"
+#include "miniedit/Expand.h"
 #include "platform.h"
 
 #include <QIcon>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
     zemba::THMain HMain;
     HMain.show();
+    new zemba::Ttwind(&HMain); // hidden until Expand is checked; owned by the main window
     return QApplication::exec();
 }

@@ -1,0 +1,159 @@
+#include "Expand.h"
+
+#include "Unit2.h"
+#include "clipboard.h"
+#include "errorreport.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+
+namespace zemba {
+
+Ttwind* twind = nullptr;
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect place) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    return b;
+}
+
+QLabel* number(QWidget* parent, const char* name, int x, int y) {
+    auto* l = new QLabel(QStringLiteral("0"), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->move(x, y);
+    l->resize(30, 14);
+    return l;
+}
+
+} // namespace
+
+Ttwind::Ttwind(THMain* main)
+    : QWidget(main, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                        Qt::WindowMinimizeButtonHint),
+      EngMemo([this](unsigned char b) { return HebMemo ? HebMemo->advance(b) : 0.0; }, 539),
+      main_(main) {
+    twind = this;
+    setObjectName("twind");
+    setWindowTitle("Zemba Mini-edit");
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(539, 152);
+
+    HebMemo = new MirrorView(EngMemo, this);
+    HebMemo->setObjectName("HebMemo");
+    HebMemo->setGeometry(0, 0, 539, 105);
+    PasteFav = button(this, "PasteFav", "Paste Re&v", {48, 112, 53, 25});
+    CopyAll = button(this, "CopyAll", "Cop&y All", {120, 112, 53, 25});
+    CopyRev = button(this, "CopyRev", "Copy &Rev", {188, 112, 53, 25});
+    Clear = button(this, "Clear", "Clear", {312, 112, 49, 25});
+    xstart = number(this, "xstart", 384, 120);
+    ystart = number(this, "ystart", 416, 120);
+    totl = number(this, "totl", 456, 120);
+    setTabOrder(HebMemo, PasteFav);
+    setTabOrder(PasteFav, CopyAll);
+    setTabOrder(CopyAll, CopyRev);
+    setTabOrder(CopyRev, Clear);
+    HebMemo->setFocus();
+
+    HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
+    HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
+    HebMemo->onClick = [this] { HebMemoClick(); };
+    const auto onClick = [this](QPushButton* b, void (Ttwind::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+    };
+    onClick(PasteFav, &Ttwind::PasteClick);
+    onClick(CopyAll, &Ttwind::CopyAllClick);
+    onClick(CopyRev, &Ttwind::CopyRevClick);
+    onClick(Clear, &Ttwind::ClearClick);
+
+    FormCreate();
+}
+
+Ttwind::~Ttwind() {
+    if (twind == this) twind = nullptr;
+}
+
+void Ttwind::FormCreate() {
+    // The field's font, and a place just below the main window.
+    HebMemo->setFont(main_->Edit1->font());
+    EngMemo.setViewWidth(HebMemo->textWidth());
+    const QRect outer = main_->frameGeometry();
+    move(outer.left(), outer.top() + outer.height() + 1);
+}
+
+void Ttwind::EngMemoChange() {
+    totl->setText(QString::number(EngMemo.lineCount()));
+    HebMemo->textChanged();
+    // The logical caret is used unchanged as an offset into the view.
+    HebMemo->setCaret(caret_.offset);
+}
+
+void Ttwind::showCaret() {
+    xstart->setText(QString::number(caret_.offset));
+    ystart->setText(QString::number(caret_.line));
+}
+
+void Ttwind::HebMemoClick() {
+    caret_ = EngMemo.mapViewCaret(HebMemo->caret());
+    showCaret();
+}
+
+void Ttwind::HebMemoKeyUp() {
+    HebMemoClick();
+}
+
+void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
+    int r = 0;
+    if (hebrewLetter) {
+        r = Key - 0xDF; // a letter from the system's Hebrew layout
+    } else if (main_->Hebrew2->isChecked() && Key != 8) {
+        // Backspace edits with either keyboard: it is not handed to the conversion, which
+        // would discard it for the Hebrew keyboard.
+        r = main_->English1->isChecked() ? main_->ConvertEngKey(Key) : main_->ConvertHebKey(Key);
+    }
+    // Typing only inserts or removes, so the text changed exactly when its size did.
+    const std::size_t before = EngMemo.logical().size();
+    const auto typed = EngMemo.type(caret_, Key, r, main_->LastKeyHebrew);
+    Key = typed.key;
+    if (EngMemo.logical().size() != before) EngMemoChange();
+    HebMemo->setCaret(typed.viewCaret);
+}
+
+void Ttwind::PasteClick() {
+    const auto bytes = bytesFromClipboard();
+    if (bytes && !bytes->isEmpty()) {
+        EngMemo.insertAt(caret_.offset, bytes->toStdString());
+        EngMemoChange();
+    }
+    HebMemoClick();
+}
+
+void Ttwind::CopyAllClick() {
+    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.view()));
+}
+
+void Ttwind::CopyRevClick() {
+    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.logical()));
+}
+
+void Ttwind::ClearClick() {
+    // Not a change that rebuilds: the line count and the caret numbers keep their values.
+    EngMemo.clear();
+    HebMemo->textChanged();
+    HebMemo->setCaret(0);
+}
+
+void Ttwind::feed(const QByteArray& visualLine) {
+    const std::size_t before = EngMemo.logical().size();
+    EngMemo.feed(visualLine.toStdString());
+    if (EngMemo.logical().size() != before) EngMemoChange();
+}
+
+} // namespace zemba

@@ -1,0 +1,312 @@
+#include "mirrorview.h"
+
+#include "clipboard.h"
+#include "errorreport.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zemba {
+
+namespace {
+constexpr int kMargin = 3;
+}
+
+MirrorView::MirrorView(const MiniEditModel& model, QWidget* parent)
+    : QWidget(parent), model_(model), releases_([this](int, Qt::KeyboardModifiers) {
+          if (onKeyUp) guarded([&] { onKeyUp(); });
+      }) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::IBeamCursor);
+    glyphs_.setFont(font());
+}
+
+double MirrorView::textWidth() const {
+    return std::max(1, width() - 2 * kMargin);
+}
+
+std::size_t MirrorView::shownLines() const {
+    const auto n = model_.lineCount();
+    return static_cast<std::size_t>(model_.lineStart(n)) == model_.view().size() ? n : 0;
+}
+
+std::int64_t MirrorView::lineStartOf(std::size_t line) const {
+    return line < shownLines() ? model_.lineStart(line)
+                               : static_cast<std::int64_t>(model_.view().size());
+}
+
+std::int64_t MirrorView::lineLength(std::size_t line) const {
+    return line < shownLines() ? static_cast<std::int64_t>(model_.lines()[line].length) : 0;
+}
+
+std::size_t MirrorView::lineOf(std::int64_t offset) const {
+    const std::size_t n = shownLines();
+    if (n == 0) return 0;
+    // The last line whose start is at or before the offset.
+    std::size_t lo = 0, hi = n; // the answer is in [lo, hi]
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi + 1) / 2;
+        if (model_.lineStart(mid) <= offset)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+qreal MirrorView::lineLeft(std::size_t line) const {
+    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
+    qreal w = 0;
+    const std::int64_t start = lineStartOf(line), length = lineLength(line);
+    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
+    for (std::int64_t i = 0; i < length; ++i) w += glyphs.glyph(b[start + i]).advance;
+    return width() - kMargin - w;
+}
+
+qreal MirrorView::xOf(std::int64_t offset) const {
+    const std::size_t line = lineOf(offset);
+    const std::int64_t start = lineStartOf(line);
+    const std::int64_t column = std::clamp<std::int64_t>(offset - start, 0, lineLength(line));
+    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
+    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
+    qreal x = lineLeft(line);
+    for (std::int64_t i = 0; i < column; ++i) x += glyphs.glyph(b[start + i]).advance;
+    return x;
+}
+
+std::int64_t MirrorView::offsetInLine(std::size_t line, qreal x) const {
+    const std::int64_t start = lineStartOf(line), length = lineLength(line);
+    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
+    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
+    qreal left = lineLeft(line);
+    for (std::int64_t i = 0; i < length; ++i) {
+        const qreal a = glyphs.glyph(b[start + i]).advance;
+        if (x < left + a / 2) return start + i;
+        left += a;
+    }
+    return start + length;
+}
+
+QPointF MirrorView::caretPoint() const {
+    return {xOf(caret_), (static_cast<qreal>(lineOf(caret_)) - top_) * lineHeight() + kMargin};
+}
+
+std::int64_t MirrorView::offsetAt(QPointF point) const {
+    const std::size_t n = shownLines();
+    const auto row =
+        static_cast<std::int64_t>(std::floor((point.y() - kMargin) / lineHeight())) + top_;
+    // The empty line after the last break can be reached as well.
+    const std::size_t line =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(row, 0, static_cast<std::int64_t>(n)));
+    return offsetInLine(line, point.x());
+}
+
+QByteArray MirrorView::selectedBytes() const {
+    return QByteArray::fromStdString(model_.view().substr(
+        static_cast<std::size_t>(selectionStart()), static_cast<std::size_t>(selectionLength())));
+}
+
+void MirrorView::setCaret(std::int64_t offset) {
+    caret_ = anchor_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
+    ensureCaretVisible();
+    caretVisible_ = true;
+    update();
+}
+
+void MirrorView::textChanged() {
+    caret_ = std::clamp<std::int64_t>(caret_, 0, std::int64_t(model_.view().size()));
+    anchor_ = std::clamp<std::int64_t>(anchor_, 0, std::int64_t(model_.view().size()));
+    top_ = std::clamp(top_, 0, static_cast<int>(shownLines()));
+    update();
+}
+
+void MirrorView::moveCaret(std::int64_t offset, bool extend) {
+    caret_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
+    if (!extend) anchor_ = caret_;
+    ensureCaretVisible();
+    caretVisible_ = true;
+    update();
+}
+
+int MirrorView::visibleLines() const {
+    return std::max(1, static_cast<int>((height() - 2 * kMargin) / lineHeight()));
+}
+
+void MirrorView::ensureCaretVisible() {
+    const int line = static_cast<int>(lineOf(caret_));
+    if (line < top_)
+        top_ = line;
+    else if (line >= top_ + visibleLines())
+        top_ = line - visibleLines() + 1;
+}
+
+void MirrorView::navigate(int key, Qt::KeyboardModifiers modifiers) {
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const std::size_t line = lineOf(caret_);
+    const std::int64_t start = lineStartOf(line), end = start + lineLength(line);
+    const std::int64_t size = static_cast<std::int64_t>(model_.view().size());
+    switch (key) {
+    case vk::Left: // over a line break in one step, as a multi-line field does
+        moveCaret(caret_ == start && line > 0 ? lineStartOf(line - 1) + lineLength(line - 1)
+                                              : caret_ - 1,
+                  shift);
+        break;
+    case vk::Right:
+        moveCaret(caret_ >= end ? std::min(size, lineStartOf(line + 1)) : caret_ + 1, shift);
+        break;
+    case vk::Up:
+    case vk::Down:
+    case 33:   // page up
+    case 34: { // page down
+        const int step = (key == vk::Up || key == vk::Down) ? 1 : visibleLines();
+        const auto target =
+            static_cast<std::int64_t>(line) + ((key == vk::Up || key == 33) ? -step : step);
+        const auto to = static_cast<std::size_t>(
+            std::clamp<std::int64_t>(target, 0, static_cast<std::int64_t>(shownLines())));
+        moveCaret(offsetInLine(to, xOf(caret_)), shift);
+        break;
+    }
+    case vk::Home: moveCaret(ctrl ? 0 : start, shift); break;
+    case vk::End: moveCaret(ctrl ? size : end, shift); break;
+    case vk::Insert:
+        if (ctrl && selectionLength() > 0) putBytesOnClipboard(selectedBytes());
+        break;
+    default: break;
+    }
+}
+
+void MirrorView::keyPressEvent(QKeyEvent* e) {
+    releases_.pressed(*e);
+    e->accept();
+    const KeyStroke k = translateKey(*e);
+    guarded([&] {
+        if (e->matches(QKeySequence::Copy)) {
+            if (selectionLength() > 0) putBytesOnClipboard(selectedBytes());
+            return;
+        }
+        navigate(k.virtualKey, e->modifiers());
+        if (k.hasChar) {
+            unsigned char ch = k.ch;
+            if (onKeyPress) onKeyPress(ch, k.hebrewLetter);
+            if (ch != 0) QApplication::beep(); // the view is read-only
+        } else if (k.refused) {
+            QApplication::beep();
+        }
+    });
+}
+
+void MirrorView::keyReleaseEvent(QKeyEvent* e) {
+    e->accept();
+    releases_.released(*e);
+}
+
+void MirrorView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    moveCaret(offsetAt(e->position()), e->modifiers() & Qt::ShiftModifier);
+    selecting_ = true;
+}
+
+void MirrorView::mouseMoveEvent(QMouseEvent* e) {
+    if (selecting_ && (e->buttons() & Qt::LeftButton)) moveCaret(offsetAt(e->position()), true);
+}
+
+void MirrorView::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = selecting_ || e->button() == Qt::LeftButton;
+    selecting_ = false;
+    if (click && onClick) guarded([&] { onClick(); });
+}
+
+void MirrorView::wheelEvent(QWheelEvent* e) {
+    const int steps = e->angleDelta().y() / 40;
+    top_ = std::clamp(top_ - steps, 0, std::max(0, static_cast<int>(shownLines()) - 1));
+    update();
+}
+
+void MirrorView::focusInEvent(QFocusEvent* e) {
+    caretVisible_ = true;
+    if (const int interval = QApplication::cursorFlashTime() / 2; interval > 0)
+        blink_.start(interval, this);
+    update();
+    QWidget::focusInEvent(e);
+}
+
+void MirrorView::focusOutEvent(QFocusEvent* e) {
+    blink_.stop();
+    releases_.flush();
+    releases_.forget();
+    selecting_ = false;
+    update();
+    QWidget::focusOutEvent(e);
+}
+
+void MirrorView::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != blink_.timerId()) return QWidget::timerEvent(e);
+    caretVisible_ = !caretVisible_;
+    update();
+}
+
+void MirrorView::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) {
+        glyphs_.setFont(font());
+        update();
+    }
+    QWidget::changeEvent(e);
+}
+
+void MirrorView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
+    const std::size_t n = shownLines();
+    const std::int64_t s0 = selectionStart(), s1 = s0 + selectionLength();
+    const bool active = hasFocus();
+    std::vector<qreal> xs;
+    const int last = std::min<int>(static_cast<int>(n), top_ + visibleLines() + 1);
+    for (int row = top_; row < last; ++row) {
+        const auto line = static_cast<std::size_t>(row);
+        const std::int64_t start = lineStartOf(line), length = lineLength(line);
+        xs.resize(static_cast<std::size_t>(length) + 1);
+        qreal x = 0;
+        for (std::int64_t i = 0; i < length; ++i) {
+            xs[static_cast<std::size_t>(i)] = x;
+            x += glyphs_.glyph(b[start + i]).advance;
+        }
+        xs[static_cast<std::size_t>(length)] = x;
+        const qreal left = width() - kMargin - x;
+        const qreal top = kMargin + (row - top_) * lineHeight();
+        const QPointF origin(left, std::round(top + glyphs_.ascent()));
+        // The selected part of the line, then the glyphs in their colours.
+        const std::int64_t a = std::clamp(s0 - start, std::int64_t{0}, length);
+        const std::int64_t z = std::clamp(s1 - start, std::int64_t{0}, length);
+        if (z > a) {
+            p.fillRect(
+                QRectF(left + xs[size_t(a)], top, xs[size_t(z)] - xs[size_t(a)], lineHeight()),
+                palette().color(active ? QPalette::Active : QPalette::Inactive,
+                                QPalette::Highlight));
+        }
+        const auto draw = [&](std::int64_t from, std::int64_t to, QPalette::ColorRole role) {
+            if (from >= to) return;
+            p.setPen(palette().color(role));
+            drawBytes(p, glyphs_, b + start + from, static_cast<int>(to - from), xs.data() + from,
+                      QPointF(origin.x() + 0, origin.y()));
+        };
+        draw(0, a, QPalette::Text);
+        draw(a, z, QPalette::HighlightedText);
+        draw(z, length, QPalette::Text);
+    }
+    if (active && caretVisible_) {
+        const QPointF c = caretPoint();
+        p.fillRect(QRectF(std::floor(c.x()), c.y(), 1, lineHeight()),
+                   palette().color(QPalette::Text));
+    }
+}
+
+} // namespace zemba

@@ -1,0 +1,233 @@
+#include "widget_support.h"
+
+#include "clipboard.h"
+#include "miniedit/Expand.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPushButton>
+
+using namespace zemba;
+using namespace zemba::testing;
+
+namespace {
+
+QByteArray clipboardBytes() {
+    return QGuiApplication::clipboard()->mimeData()->data(kRawMimeType);
+}
+
+} // namespace
+
+class MiniEditTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        m = new Ttwind(w.get());
+    }
+    void expand() {
+        QTest::mouseClick(w->CheckBox1, Qt::LeftButton);
+        ASSERT_TRUE(w->CheckBox1->isChecked());
+    }
+    // A line typed into the main window in English language mode, then Enter.
+    void enterLine(const QByteArray& visual) {
+        setLine(visual, 0);
+        QTest::keyClick(w->Edit1, Qt::Key_Return);
+    }
+    std::string logical() const { return m->EngMemo.logical(); }
+    std::string view() const { return m->EngMemo.view(); }
+    // Puts the view's caret at `offset` with a click's caret mapping.
+    void caretAt(std::int64_t offset) {
+        m->HebMemo->setCaret(offset);
+        m->HebMemoClick();
+    }
+    void typeInView(const char* keys) { QTest::keyClicks(m->HebMemo, QString::fromLatin1(keys)); }
+
+    Ttwind* m = nullptr;
+};
+
+TEST_F(MiniEditTest, CreatedHiddenBelowTheMainWindowWithTheFieldsFont) {
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(m->windowTitle(), "Zemba Mini-edit");
+    EXPECT_EQ(m->size(), QSize(539, 152));
+    EXPECT_EQ(m->HebMemo->font().family(), w->Edit1->font().family());
+    EXPECT_EQ(m->HebMemo->font().pointSize(), w->Edit1->font().pointSize());
+    EXPECT_EQ(m->pos().x(), w->frameGeometry().left());
+    EXPECT_EQ(m->pos().y(), w->frameGeometry().bottom() + 2);
+    EXPECT_EQ(m->totl->text(), "0");
+    EXPECT_EQ(m->PasteFav->text(), "Paste Re&v");
+    EXPECT_EQ(m->CopyAll->text(), "Cop&y All");
+    EXPECT_EQ(m->CopyRev->text(), "Copy &Rev");
+    EXPECT_EQ(m->Clear->text(), "Clear");
+}
+
+TEST_F(MiniEditTest, ExpandShowsAndHidesAndTheCloseBoxOnlyHides) {
+    enterLine("abc"); // unchecked: nothing is fed
+    EXPECT_EQ(logical(), "");
+    EXPECT_EQ(line(), "");
+    expand();
+    EXPECT_TRUE(m->isVisible());
+    enterLine("abc");
+    EXPECT_EQ(logical(), "cba\r\n");
+    m->close();
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_TRUE(w->CheckBox1->isChecked());
+    enterLine("de"); // still fed while hidden
+    EXPECT_EQ(logical(), "cba\r\ned");
+    QTest::mouseClick(w->CheckBox1, Qt::LeftButton); // unchecks; the window stays hidden
+    EXPECT_FALSE(m->isVisible());
+    enterLine("zz");
+    EXPECT_EQ(logical(), "cba\r\ned");
+    QTest::mouseClick(w->CheckBox1, Qt::LeftButton);
+    EXPECT_TRUE(m->isVisible());
+}
+
+TEST_F(MiniEditTest, FeedJoinsLinesAsTheyCome) {
+    expand();
+    enterLine("abc");
+    EXPECT_EQ(view(), "abc\r\n");
+    EXPECT_EQ(m->totl->text(), "1");
+    enterLine("de");
+    EXPECT_EQ(logical(), "cba\r\ned");
+    EXPECT_EQ(m->totl->text(), "2");
+    enterLine("fg");
+    EXPECT_EQ(logical(), "cba\r\nedgf");
+    EXPECT_EQ(view(), "abc\r\nfgde\r\n");
+    EXPECT_EQ(m->totl->text(), "2");
+    enterLine(""); // an empty line into a text that is not empty changes nothing
+    EXPECT_EQ(logical(), "cba\r\nedgf");
+}
+
+TEST_F(MiniEditTest, TheFourButtons) {
+    expand();
+    enterLine("abc");
+    enterLine("de");
+    m->CopyAll->click();
+    EXPECT_EQ(clipboardBytes(), "abc\r\nde\r\n");
+    m->CopyRev->click();
+    EXPECT_EQ(clipboardBytes(), "cba\r\ned");
+
+    // Paste Rev: into "abc" at its end, "xy" goes in as logical text and shows reversed.
+    m->Clear->click();
+    EXPECT_EQ(logical(), "");
+    EXPECT_EQ(view(), "");
+    EXPECT_EQ(m->totl->text(), "2"); // until the next change
+    putBytesOnClipboard("xy");
+    m->EngMemo.setLogical("abc");
+    m->EngMemoChange();
+    caretAt(0); // the left end of the view line is the end of the logical line
+    ASSERT_EQ(m->caret().offset, 3);
+    m->PasteFav->click();
+    EXPECT_EQ(logical(), "abcxy");
+    EXPECT_EQ(view(), "yxcba\r\n");
+    EXPECT_EQ(m->caret().offset, 2); // view caret 3, mirrored
+    EXPECT_EQ(m->xstart->text(), "2");
+
+    // Empty Mini-edit: both copies put empty text on the clipboard.
+    m->Clear->click();
+    m->CopyAll->click();
+    EXPECT_EQ(clipboardBytes(), "");
+    m->CopyRev->click();
+    EXPECT_EQ(clipboardBytes(), "");
+}
+
+TEST_F(MiniEditTest, TypingIntoTheView) {
+    expand();
+    useEnglishKeyboard();
+    m->EngMemo.setLogical("abc");
+    m->EngMemoChange();
+    caretAt(2); // between b and a in the view "cba": logical caret between a and b
+    ASSERT_EQ(m->caret().offset, 1);
+    typeInView("T"); // tav, placed at the caret in reading order
+    EXPECT_EQ(logical(), "a\xFA"
+                         "bc");
+    EXPECT_EQ(m->HebMemo->caret(), 2); // the view "cb\xFA" "a": just left of the new letter
+    EXPECT_EQ(m->caret().offset, 2);   // mapped again at key release
+
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // removes it again
+    EXPECT_EQ(logical(), "abc");
+    EXPECT_EQ(m->caret().offset, 1);
+
+    QTest::keyClick(m->HebMemo, Qt::Key_Return); // splits the line at the caret
+    EXPECT_EQ(logical(), "a\r\nbc");
+    EXPECT_EQ(m->totl->text(), "2");
+
+    caretAt(5); // right end of "cb": the start of the logical line "bc"
+    ASSERT_EQ(m->caret().offset, 3);
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // joins the lines
+    EXPECT_EQ(logical(), "abc");
+
+    // Digits are inserted in no mode; English language: only Backspace, Enter and a space
+    // after a right-to-left letter edit.
+    typeInView("5");
+    useEnglishLanguage();
+    w->LastKeyHebrew = false;
+    typeInView("a ");
+    EXPECT_EQ(logical(), "abc");
+}
+
+TEST_F(MiniEditTest, BackspaceEditsWithTheHebrewKeyboardToo) {
+    expand();
+    useHebrewKeyboard();
+    m->EngMemo.setLogical("abc");
+    m->EngMemoChange();
+    caretAt(0); // the end of "abc"
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    EXPECT_EQ(logical(), "ab");
+    typeInView(" "); // the Hebrew keyboard places a space right to left
+    EXPECT_EQ(logical(), "ab ");
+}
+
+TEST_F(MiniEditTest, TypingAfterClearStaysInsideTheText) {
+    expand();
+    useEnglishKeyboard();
+    enterLine("abcdef");
+    enterLine("ghij");
+    caretAt(0);
+    m->Clear->click();
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // removes nothing
+    EXPECT_EQ(logical(), "");
+    typeInView("S");
+    EXPECT_EQ(logical(), "\xF9");
+    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    EXPECT_EQ(logical(), "\xF9\r\n");
+    EXPECT_LE(m->HebMemo->caret(), std::int64_t(view().size()));
+}
+
+TEST_F(MiniEditTest, KeysAndClicksMoveTheCaretInsideTheText) {
+    expand();
+    for (int i = 0; i < 30; ++i) enterLine(QByteArray("line ") + QByteArray::number(i) + " \r\n");
+    const auto size = std::int64_t(view().size());
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                            Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
+    for (int i = 0; i < 400; ++i) {
+        const auto mods = (i % 3 == 0) ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::keyClick(m->HebMemo, keys[(i * 7) % 8], i % 11 == 0 ? Qt::ControlModifier : mods);
+        ASSERT_GE(m->HebMemo->caret(), 0);
+        ASSERT_LE(m->HebMemo->caret(), size);
+        ASSERT_GE(m->caret().offset, 0);
+        ASSERT_LE(m->caret().offset, std::int64_t(logical().size()));
+    }
+    QTest::mouseClick(m->HebMemo, Qt::LeftButton, {}, QPoint(530, 5));
+    EXPECT_LE(m->caret().offset, std::int64_t(logical().size()));
+    QTest::mouseClick(m->HebMemo, Qt::LeftButton, {}, QPoint(2, 100));
+    EXPECT_LE(m->HebMemo->caret(), size);
+}
+
+TEST_F(MiniEditTest, HostilePastes) {
+    expand();
+    QByteArray big(1 << 20, 'a');
+    for (int i = 0; i < big.size(); i += 13) big[i] = ' ';
+    for (const QByteArray& paste : {big, QByteArray("\r\r\n\n\r", 5),
+                                    QByteArray("\0\x01\xFF\x80", 4), QByteArray(70000, ' ')}) {
+        m->Clear->click();
+        putBytesOnClipboard(paste);
+        m->PasteFav->click();
+        EXPECT_EQ(logical(), paste.toStdString());
+        EXPECT_LE(m->HebMemo->caret(), std::int64_t(view().size()));
+        m->HebMemo->grab(); // drawn without trouble
+        typeInView("b");
+        QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    }
+}

@@ -2,9 +2,11 @@
 // position labels) and repainted, with lines of several lengths.
 #include "Unit2.h"
 #include "errorreport.h"
+#include "miniedit/Expand.h"
 #include "platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -67,6 +69,67 @@ void TypedLetterAtTheLeftEnd(benchmark::State& state) {
     }
 }
 BENCHMARK(TypedLetterAtTheLeftEnd)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The Mini-edit holding `lines` lines of about 60 bytes of Hebrew words.
+zemba::Ttwind* miniEdit(int lines) {
+    static zemba::Ttwind* m = nullptr;
+    zemba::THMain* w = window();
+    if (!m) {
+        m = new zemba::Ttwind(w);
+        w->CheckBox1->setChecked(true);
+        m->show();
+    }
+    std::string text;
+    const QByteArray line = hebrewLine(60);
+    for (int i = 0; i < lines; ++i)
+        text.append(line.constData(), size_t(line.size())).append("\r\n");
+    m->EngMemo.setLogical(text);
+    m->EngMemoChange();
+    return m;
+}
+
+void MiniEditTypedLetter(benchmark::State& state) {
+    zemba::Ttwind* m = miniEdit(int(state.range(0)));
+    const std::int64_t middle = m->EngMemo.lineStart(m->EngMemo.lineCount() / 2) + 10;
+    int i = 0;
+    for (auto _ : state) {
+        if (i++ % 64 == 0) {
+            state.PauseTiming();
+            m->HebMemo->setCaret(middle);
+            m->HebMemoClick();
+            state.ResumeTiming();
+        }
+        QTest::keyClick(m->HebMemo, Qt::Key_M, Qt::NoModifier);
+        m->HebMemo->repaint();
+    }
+}
+BENCHMARK(MiniEditTypedLetter)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
+
+void MiniEditFeed(benchmark::State& state) {
+    zemba::Ttwind* m = miniEdit(int(state.range(0)));
+    zemba::THMain* w = window();
+    const QByteArray line = hebrewLine(60);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w->Edit1->setText(line);
+        state.ResumeTiming();
+        QTest::keyClick(w->Edit1, Qt::Key_Return);
+        m->HebMemo->repaint();
+    }
+    state.counters["bytes"] = double(m->EngMemo.logical().size());
+    state.counters["visible"] = m->HebMemo->isVisible();
+}
+BENCHMARK(MiniEditFeed)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

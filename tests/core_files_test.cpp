@@ -26,8 +26,8 @@ TEST(IniRead, ValuesAndOddities) {
                       "[editor]\r\n"
                       "Language=Hebrew\r\n"); // a second section of that name is not read
     const std::pair<const char*, const char*> found[] = {
-        {"Justify", "72"},  {"font", "Web Hebrew Monospace"}, {"Quoted", "x"}, {"Half", "\"x"},
-        {"Empty", ""},      {"KEYBOARD", "English"},          {"Spaced", "7"},
+        {"Justify", "72"}, {"font", "Web Hebrew Monospace"}, {"Quoted", "x"}, {"Half", "\"x"},
+        {"Empty", ""},     {"KEYBOARD", "English"},          {"Spaced", "7"},
     };
     for (const auto& [key, value] : found) EXPECT_EQ(ini.read("Editor", key), value) << key;
     EXPECT_EQ(ini.read("options", "autosave options"), "0");
@@ -50,7 +50,8 @@ TEST(IniRead, LongValuesAreCutAndJunkIsHarmless) {
 }
 
 TEST(IniWrite, ChangesOnlyTheKeyWritten) {
-    IniText ini("; my comment\r\n[Editor]\r\nFont=Old\r\nOther=1\r\n\r\n[Windows]\r\nWinleft=5\r\n");
+    IniText ini(
+        "; my comment\r\n[Editor]\r\nFont=Old\r\nOther=1\r\n\r\n[Windows]\r\nWinleft=5\r\n");
     ini.write("EDITOR", "font", "New");
     EXPECT_EQ(ini.text(), "; my comment\r\n[Editor]\r\nFont=New\r\nOther=1\r\n\r\n[Windows]\r\n"
                           "Winleft=5\r\n");
@@ -79,11 +80,23 @@ TEST(IniWrite, AFirstSaveLaysOutTheSectionsInOrder) {
 
 TEST(IniValues, IntegersAndBooleans) {
     const std::pair<const char*, std::optional<int>> integers[] = {
-        {"147", 147},        {"-5", -5},          {"+12", 12},          {"$1F", 31},
-        {"0x1", 1},          {"0X10", 16},        {"$FFFFFFFF", -1},    {"2147483647", INT32_MAX},
-        {"-2147483648", INT32_MIN},               {"2147483648", std::nullopt},
-        {"$100000000", std::nullopt},             {"0x", std::nullopt}, {"$", std::nullopt},
-        {"", std::nullopt},  {"12a", std::nullopt}, {"1 2", std::nullopt}, {"on", std::nullopt},
+        {"147", 147},
+        {"-5", -5},
+        {"+12", 12},
+        {"$1F", 31},
+        {"0x1", 1},
+        {"0X10", 16},
+        {"$FFFFFFFF", -1},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"0x", std::nullopt},
+        {"$", std::nullopt},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {"1 2", std::nullopt},
+        {"on", std::nullopt},
         {"0", 0},
     };
     for (const auto& [text, value] : integers) EXPECT_EQ(parseIniInteger(text), value) << text;
@@ -115,7 +128,8 @@ TEST(PhraseFile, Reading) {
 
 TEST(PhraseFile, WritingAndBack) {
     const Phrases phrases = {"a", "", "\xF9\xEC\xE5\xED", std::string(5000, 'x')};
-    EXPECT_EQ(writePhrases(phrases), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(5000, 'x') + "\r\n");
+    EXPECT_EQ(writePhrases(phrases),
+              "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(5000, 'x') + "\r\n");
     EXPECT_EQ(readPhrases(writePhrases(phrases)), phrases);
     EXPECT_EQ(writePhrases({}), "");
     EXPECT_EQ(writePhrases(readPhrases("a\r\n\r\nb")), "a\r\n\r\nb\r\n");

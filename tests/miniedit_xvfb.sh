@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Lines entered in the main window collect in the Mini-edit and come out of its Copy All and
+# Copy Rev buttons, as a person would use them.
+set -u
+zemba=${1:?usage: miniedit_xvfb.sh path/to/zemba}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip
+xvfb_start
+zemba_start
+
+keys alt+o k e          # English keyboard
+keys alt+c
+# Tab to the Expand box and check it with the space bar, as the focus order goes.
+for _ in $(seq 9); do xdotool key Tab; done
+keys space
+mini=""
+for _ in $(seq 50); do
+    mini=$(xdotool search --onlyvisible --name '^Zemba Mini-edit$' 2>/dev/null | head -n1)
+    [ -n "$mini" ] && break
+    sleep 0.1
+done
+[ -n "$mini" ] || fail "Expand did not show the Mini-edit"
+
+xdotool windowfocus --sync "$main"; sleep 0.2
+keys alt+c                          # Clear gives the line the focus back
+xdotool type --delay 40 "SloM"
+keys Return
+xdotool type --delay 40 "Tb"
+keys Return
+
+xdotool windowfocus --sync "$mini"; sleep 0.2
+keys alt+y                          # the Mini-edit's Copy All: the view, line by line
+got=$(clipboard_hex)
+[ "$got" = "ed e5 ec f9 0d 0a e1 fa 0d 0a" ] || fail "Mini-edit Copy All gave '$got'"
+keys alt+r                          # Copy Rev: the text in reading order
+got=$(clipboard_hex)
+[ "$got" = "f9 ec e5 ed 0d 0a fa e1" ] || fail "Mini-edit Copy Rev gave '$got'"
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+echo "PASS: two lines collected in the Mini-edit and came out of both copy buttons"

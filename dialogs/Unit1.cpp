@@ -1,12 +1,13 @@
 #include "Unit1.h"
 
+#include "dialogframe.h"
+
 #include "Unit2.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace zemba {
@@ -27,12 +28,10 @@ QLabel* text(QWidget* parent, const char* name, const char* caption, int x, int 
 TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     setObjectName("AboutBox");
     setWindowTitle("About");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    makeFixedDialog(this, 298, 213);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(11);
     setFont(font);
-    setFixedSize(298, 213);
 
     auto* panel = new QFrame(this);
     panel->setObjectName("Panel1");
@@ -76,11 +75,7 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
 
     FormCreate();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 void TAboutBox::FormCreate() {

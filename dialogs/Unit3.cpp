@@ -1,12 +1,13 @@
 #include "Unit3.h"
 
+#include "dialogframe.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
 namespace zemba {
@@ -91,13 +92,11 @@ void TwoDigitField::keyPressEvent(QKeyEvent* e) {
 TSetOptions::TSetOptions(QWidget* owner) : QDialog(owner) {
     setObjectName("SetOptions");
     setWindowTitle("Set Options");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    makeFixedDialog(this, 227, 136);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     font.setBold(true);
     setFont(font);
-    setFixedSize(227, 136);
 
     Bevel1 = new QFrame(this);
     Bevel1->setObjectName("Bevel1");
@@ -134,11 +133,7 @@ TSetOptions::TSetOptions(QWidget* owner) : QDialog(owner) {
     setTabOrder(CancelBtn, JL);
     OKBtn->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->geometry().center());
-        move(frame.topLeft());
-    }
+    centreOnScreen(this);
 }
 
 void TSetOptions::OKBtnClick() {

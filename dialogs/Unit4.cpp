@@ -1,5 +1,7 @@
 #include "Unit4.h"
 
+#include "dialogframe.h"
+
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,8 +127,7 @@ QPlainTextEdit* memo(const char* name, const QStringList& lines, int points, boo
 THelpscreens::THelpscreens(QWidget* owner) : QDialog(owner) {
     setObjectName("Helpscreens");
     setWindowTitle("Help");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    makeFixedDialog(this, 534, 298);
     QFont font(QStringLiteral("Arial"));
     font.setPointSize(10);
     setFont(font);
@@ -134,7 +135,6 @@ THelpscreens::THelpscreens(QWidget* owner) : QDialog(owner) {
     pal.setColor(QPalette::Window, QColor(128, 128, 255));
     setPalette(pal);
     setAutoFillBackground(true);
-    setFixedSize(534, 298);
     move(188, 175);
 
     OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);

@@ -50,7 +50,7 @@ cat "$work/zemba.out"
 # How a key's cost grows.
 "$build/bench/bench_typing" --benchmark_filter='^(TypedLetter|MiniEditTypedLetter)/' \
     --benchmark_format=csv 2>/dev/null | grep -E '^"(TypedLetter|MiniEditTypedLetter)/' |
-    awk -F, '{ split($1, a, "/"); gsub(/"/, "", a[1]); print a[1], a[2], $3 }' >"$work/cost.dat"
+    awk -F, '{ gsub(/"/, "", $1); split($1, a, "/"); print a[1], a[2], $3 }' >"$work/cost.dat"
 echo "== cost of a typed letter, handled and repainted (us)"
 cat "$work/cost.dat"
 if command -v gnuplot >/dev/null; then

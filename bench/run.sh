@@ -12,7 +12,7 @@ echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 
 
 echo "== typed letter, handled and repainted (offscreen)"
 QT_QPA_PLATFORM=offscreen "$bench/bench_typing" --benchmark_repetitions=3 \
-    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '^(Benchmark|Typed)'
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '^(Benchmark|Typed|MiniEdit)' | grep -v -E '_(stddev|cv) '
 
 work=$(mktemp -d)
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT

@@ -4,6 +4,7 @@
 
 #include "Unit2.h"
 #include "errorreport.h"
+#include "miniedit/Expand.h"
 #include "platform.h"
 
 #include <QIcon>
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     zemba::THMain HMain;
     FirstPaintExit probe(&HMain);
     HMain.show();
+    new zemba::Ttwind(&HMain);
     return QApplication::exec();
 }

@@ -113,8 +113,11 @@ void MiniEditTypedLetter(benchmark::State& state) {
 }
 BENCHMARK(MiniEditTypedLetter)
     ->Arg(100)
+    ->Arg(300)
     ->Arg(1000)
+    ->Arg(3000)
     ->Arg(10000)
+    ->Arg(30000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond);
 

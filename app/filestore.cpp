@@ -24,7 +24,10 @@ void saveFile(const QString& path, const QByteArray& content, const SaveMessages
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QString::fromLatin1(messages.cannotCreate).arg(path));
-    if (file.write(content) != content.size()) {
+    // The content is flushed before the commit: an error that only shows when the buffer
+    // goes to disk (a full disk) must stop the new file from taking the old one's place.
+    if (file.write(content) != content.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         throw FileError(QString::fromLatin1(messages.writeFailed).arg(path));
     }

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <stdexcept>
+
 #ifndef ZEMBA_COPYRIGHT
 #define ZEMBA_COPYRIGHT "(c) Zemba developers"
 #endif
@@ -747,12 +749,8 @@ void THMain::SaveOptions() {
     // The keys are written into the file as it is now, so lines of its own stay as they were;
     // the whole file is then replaced at once.
     IniText ini;
-    try {
-        if (const auto content = readFileIfPresent(optionsPath(), "Unable to write to %1"))
-            ini = IniText(content->toStdString());
-    } catch (const FileError&) {
-        throw FileError(QStringLiteral("Unable to write to %1").arg(optionsPath()));
-    }
+    if (const auto content = readFileIfPresent(optionsPath(), "Unable to write to %1"))
+        ini = IniText(content->toStdString());
     ini.write(kOptions, "Autosave Options", iniBooleanText(AutosaveOption1->isChecked()));
     ini.write(kOptions, "Autosave Favourites", iniBooleanText(AutosaveFavourites1->isChecked()));
     ini.write(kOptions, "Save Window Settings", iniBooleanText(SaveWindowSettings1->isChecked()));
@@ -875,7 +873,7 @@ void THMain::AutosaveFavourites() {
 void THMain::AddtoFavourites1Click() {
     const QByteArray phrase = Edit1->text();
     if (static_cast<std::size_t>(phrase.size()) > kPhraseLimit)
-        throw FileError(QStringLiteral("Unable to insert a line"));
+        throw std::length_error("Unable to insert a line");
     const int selected = Favorites->currentIndex();
     Favorites->addPhrase(phrase);
     Favorites->setCurrentIndex(selected);

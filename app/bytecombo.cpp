@@ -32,6 +32,12 @@ public:
         painter->restore();
     }
 
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(16, box_->phraseHeight()));
+        return size;
+    }
+
 private:
     ByteComboBox* box_;
 };

@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 
+#include <cmath>
+
 namespace zemba {
 
 class ByteComboBox : public QComboBox {
@@ -17,6 +19,9 @@ public:
     void setPhrases(const QList<QByteArray>& phrases);
     QByteArray phrase(int index) const; // empty for -1 or out of range
     QList<QByteArray> phrases() const;
+
+    // The height of a phrase's line in the box's font.
+    int phraseHeight() const { return static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2; }
 
     // Draws `bytes` in the box's font into `rect`, vertically centred.
     void drawPhrase(QPainter& painter, const QRect& rect, const QByteArray& bytes);

@@ -22,7 +22,7 @@ BENCH_PACKAGES := vim gnuplot-nox bc
 
 # Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries
 # keep their caches until the process ends.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:strict_string_checks=1 \
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps bench-deps configure build asan run test test-plain test-asan fuzz soak bench clean

@@ -238,16 +238,12 @@ void THMain::buildControls() {
     }
 
     // Picking from either list, or typing a font name, applies it.
-    connect(Fontlist, &QComboBox::activated, this,
-            [this] { guarded([this] { FontlistChange(); }); });
-    connect(Fontlist->lineEdit(), &QLineEdit::textEdited, this,
-            [this] { guarded([this] { FontlistChange(); }); });
-    connect(FontSize, &QComboBox::activated, this,
-            [this] { guarded([this] { FontSizeChange(); }); });
+    connectHandler(Fontlist, &QComboBox::activated, this, &THMain::FontlistChange);
+    connectHandler(Fontlist->lineEdit(), &QLineEdit::textEdited, this, &THMain::FontlistChange);
+    connectHandler(FontSize, &QComboBox::activated, this, &THMain::FontSizeChange);
 
     const auto onClick = [this](QPushButton* b, void (THMain::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connectHandler(b, &QPushButton::clicked, this, handler);
     };
     onClick(CopyAll, &THMain::CopyAllClick);
     onClick(CopySel, &THMain::CopySelClick);
@@ -255,10 +251,8 @@ void THMain::buildControls() {
     onClick(Justify, &THMain::JustifyClick);
     onClick(Clear, &THMain::ClearClick);
     onClick(PasteFav, &THMain::PasteFavClick);
-    connect(CheckBox1, &QCheckBox::clicked, this,
-            [this] { guarded([this] { CheckBox1Click(); }); });
-    connect(Favorites, &QComboBox::activated, this,
-            [this] { guarded([this] { FavoritesChange(); }); });
+    connectHandler(CheckBox1, &QCheckBox::clicked, this, &THMain::CheckBox1Click);
+    connectHandler(Favorites, &QComboBox::activated, this, &THMain::FavoritesChange);
 
     // Focus order.
     QWidget* order[] = {Edit1, Fontlist, FontSize, CopyAll,   CopyRev,   Justify,
@@ -305,11 +299,12 @@ QAction* THMain::addItem(QMenu* menu, const char* name, const char* caption,
 }
 
 void THMain::onTriggered(QAction* action, void (THMain::*handler)()) {
-    connect(action, &QAction::triggered, this, [this, action, handler] {
-        // The handlers set check marks themselves; undo the toggle the menu made.
+    // The handlers set check marks themselves: the toggle the menu made is undone first
+    // (this connection is made before the handler's).
+    connect(action, &QAction::triggered, action, [action] {
         if (action->isCheckable()) action->setChecked(!action->isChecked());
-        guarded([this, handler] { (this->*handler)(); });
     });
+    connectHandler(action, &QAction::triggered, this, handler);
 }
 
 void THMain::buildMenu() {

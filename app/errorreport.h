@@ -38,6 +38,13 @@ template <class F> void guarded(F&& handler) {
     }
 }
 
+// Connects a signal to a handler of `owner` that runs under the standard error report.
+template <class Sender, class Signal, class Owner>
+void connectHandler(Sender* sender, Signal signal, Owner* owner, void (Owner::*handler)()) {
+    QObject::connect(sender, signal, owner,
+                     [owner, handler] { guarded([owner, handler] { (owner->*handler)(); }); });
+}
+
 // The application object: an error that escapes any event handler is caught where events are
 // dispatched and reported there.
 class Application : public QApplication {

@@ -64,14 +64,10 @@ Ttwind::Ttwind(THMain* main)
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
-    const auto onClick = [this](QPushButton* b, void (Ttwind::*handler)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
-    };
-    onClick(PasteFav, &Ttwind::PasteClick);
-    onClick(CopyAll, &Ttwind::CopyAllClick);
-    onClick(CopyRev, &Ttwind::CopyRevClick);
-    onClick(Clear, &Ttwind::ClearClick);
+    connectHandler(PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
+    connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
+    connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
+    connectHandler(Clear, &QPushButton::clicked, this, &Ttwind::ClearClick);
 
     FormCreate();
 }

@@ -41,7 +41,7 @@ void ByteEdit::setSelStart(int index) {
     const int n = static_cast<int>(text_.size());
     anchor_ = cursor_ = std::clamp(index, 0, n);
     ensureCaretVisible();
-    restartBlink();
+    blink_.restart(this);
     update();
 }
 
@@ -70,7 +70,7 @@ void ByteEdit::replaceRange(int start, int length, const QByteArray& bytes, int 
 void ByteEdit::textChanged() {
     updateAdvances();
     ensureCaretVisible();
-    restartBlink();
+    blink_.restart(this);
     update();
     if (onChange) onChange();
 }
@@ -161,7 +161,7 @@ void ByteEdit::moveCursor(int index, bool extend) {
     cursor_ = std::clamp(index, 0, static_cast<int>(text_.size()));
     if (!extend) anchor_ = cursor_;
     ensureCaretVisible();
-    restartBlink();
+    blink_.restart(this);
     update();
 }
 
@@ -273,23 +273,14 @@ void ByteEdit::changeEvent(QEvent* e) {
 
 // ---------------------------------------------------------------- caret blinking
 
-void ByteEdit::restartBlink() {
-    caretVisible_ = true;
-    if (hasFocus()) {
-        const int interval = QApplication::cursorFlashTime() / 2;
-        if (interval > 0) blink_.start(interval, this);
-    }
-}
-
 void ByteEdit::timerEvent(QTimerEvent* e) {
-    if (e->timerId() != blink_.timerId()) return QWidget::timerEvent(e);
-    caretVisible_ = !caretVisible_;
+    if (!blink_.step(e)) return QWidget::timerEvent(e);
     const int x = static_cast<int>(std::floor(caretX()));
     update(x - 1, 0, 3, height());
 }
 
 void ByteEdit::focusInEvent(QFocusEvent* e) {
-    restartBlink();
+    blink_.focused(this);
     update();
     QWidget::focusInEvent(e);
 }
@@ -365,7 +356,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
     draw(s0, s1, QPalette::HighlightedText);
     draw(s1, last, QPalette::Text);
 
-    if (active && caretVisible_) {
+    if (active && blink_.visible()) {
         const qreal x = std::floor(caretX());
         const qreal top = baseline - glyphs_.ascent();
         p.fillRect(QRectF(x, top, 1, glyphs_.lineHeight()), palette().color(QPalette::Text));

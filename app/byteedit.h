@@ -5,9 +5,9 @@
 #pragma once
 
 #include "bytetext.h"
+#include "caretblink.h"
 #include "keymodel.h"
 
-#include <QBasicTimer>
 #include <QByteArray>
 #include <QWidget>
 
@@ -77,7 +77,6 @@ private:
     void textChanged();
     void updateAdvances();
     void ensureCaretVisible();
-    void restartBlink();
     qreal contentLeft() const;
     qreal contentWidth() const;
 
@@ -87,9 +86,8 @@ private:
     ByteGlyphs glyphs_;
     std::vector<qreal> offsets_{0.0}; // x of every byte boundary, from 0 at the left end
     qreal scroll_ = 0;
-    bool caretVisible_ = true;
     bool selectingWithMouse_ = false;
-    QBasicTimer blink_;
+    CaretBlink blink_;
     KeyReleases releases_;
 };
 

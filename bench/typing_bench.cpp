@@ -36,21 +36,27 @@ QByteArray hebrewLine(int length) {
     return line;
 }
 
-void TypedLetter(benchmark::State& state) {
+// Letters typed into a line of state.range(0) bytes, the caret at `caret` (a share of the
+// line's length from the left end). The line is set back every 256 letters.
+void typeLetters(benchmark::State& state, double caret) {
     zemba::THMain* w = window();
     const QByteArray base = hebrewLine(int(state.range(0)));
     int i = 0;
     for (auto _ : state) {
-        if (i++ % 256 == 0) { // keep the line near its length
+        if (i++ % 256 == 0) {
             state.PauseTiming();
             w->Edit1->setText(base);
-            w->Edit1->setSelStart(int(base.size() / 2));
+            w->Edit1->setSelStart(int(double(base.size()) * caret));
             state.ResumeTiming();
         }
         QTest::keyClick(w->Edit1, Qt::Key_M, Qt::NoModifier);
         w->Edit1->repaint();
     }
     state.SetItemsProcessed(state.iterations());
+}
+
+void TypedLetter(benchmark::State& state) {
+    typeLetters(state, 0.5);
 }
 BENCHMARK(TypedLetter)
     ->Arg(100)
@@ -63,18 +69,7 @@ BENCHMARK(TypedLetter)
     ->Unit(benchmark::kMicrosecond);
 
 void TypedLetterAtTheLeftEnd(benchmark::State& state) {
-    zemba::THMain* w = window();
-    const QByteArray base = hebrewLine(int(state.range(0)));
-    int i = 0;
-    for (auto _ : state) {
-        if (i++ % 256 == 0) {
-            state.PauseTiming();
-            w->Edit1->setText(base);
-            state.ResumeTiming();
-        }
-        QTest::keyClick(w->Edit1, Qt::Key_M, Qt::NoModifier);
-        w->Edit1->repaint();
-    }
+    typeLetters(state, 0);
 }
 BENCHMARK(TypedLetterAtTheLeftEnd)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

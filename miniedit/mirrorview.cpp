@@ -65,8 +65,7 @@ qreal MirrorView::lineLeft(std::size_t line) const {
     const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
     qreal w = 0;
     const std::int64_t start = lineStartOf(line), length = lineLength(line);
-    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
-    for (std::int64_t i = 0; i < length; ++i) w += glyphs.glyph(b[start + i]).advance;
+    for (std::int64_t i = 0; i < length; ++i) w += glyphs_.glyph(b[start + i]).advance;
     return width() - kMargin - w;
 }
 
@@ -75,19 +74,17 @@ qreal MirrorView::xOf(std::int64_t offset) const {
     const std::int64_t start = lineStartOf(line);
     const std::int64_t column = std::clamp<std::int64_t>(offset - start, 0, lineLength(line));
     const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
-    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
     qreal x = lineLeft(line);
-    for (std::int64_t i = 0; i < column; ++i) x += glyphs.glyph(b[start + i]).advance;
+    for (std::int64_t i = 0; i < column; ++i) x += glyphs_.glyph(b[start + i]).advance;
     return x;
 }
 
 std::int64_t MirrorView::offsetInLine(std::size_t line, qreal x) const {
     const std::int64_t start = lineStartOf(line), length = lineLength(line);
     const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
-    auto& glyphs = const_cast<ByteGlyphs&>(glyphs_);
     qreal left = lineLeft(line);
     for (std::int64_t i = 0; i < length; ++i) {
-        const qreal a = glyphs.glyph(b[start + i]).advance;
+        const qreal a = glyphs_.glyph(b[start + i]).advance;
         if (x < left + a / 2) return start + i;
         left += a;
     }
@@ -116,7 +113,7 @@ QByteArray MirrorView::selectedBytes() const {
 void MirrorView::setCaret(std::int64_t offset) {
     caret_ = anchor_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
     ensureCaretVisible();
-    caretVisible_ = true;
+    blink_.restart(this);
     update();
 }
 
@@ -131,7 +128,7 @@ void MirrorView::moveCaret(std::int64_t offset, bool extend) {
     caret_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
     if (!extend) anchor_ = caret_;
     ensureCaretVisible();
-    caretVisible_ = true;
+    blink_.restart(this);
     update();
 }
 
@@ -231,9 +228,7 @@ void MirrorView::wheelEvent(QWheelEvent* e) {
 }
 
 void MirrorView::focusInEvent(QFocusEvent* e) {
-    caretVisible_ = true;
-    if (const int interval = QApplication::cursorFlashTime() / 2; interval > 0)
-        blink_.start(interval, this);
+    blink_.focused(this);
     update();
     QWidget::focusInEvent(e);
 }
@@ -248,8 +243,7 @@ void MirrorView::focusOutEvent(QFocusEvent* e) {
 }
 
 void MirrorView::timerEvent(QTimerEvent* e) {
-    if (e->timerId() != blink_.timerId()) return QWidget::timerEvent(e);
-    caretVisible_ = !caretVisible_;
+    if (!blink_.step(e)) return QWidget::timerEvent(e);
     update();
 }
 
@@ -302,7 +296,7 @@ void MirrorView::paintEvent(QPaintEvent*) {
         draw(a, z, QPalette::HighlightedText);
         draw(z, length, QPalette::Text);
     }
-    if (active && caretVisible_) {
+    if (active && blink_.visible()) {
         const QPointF c = caretPoint();
         p.fillRect(QRectF(std::floor(c.x()), c.y(), 1, lineHeight()),
                    palette().color(QPalette::Text));

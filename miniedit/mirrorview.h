@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bytetext.h"
+#include "caretblink.h"
 #include "core/miniedit.h"
 #include "keymodel.h"
 
@@ -73,13 +74,12 @@ private:
     qreal lineHeight() const { return glyphs_.lineHeight(); }
 
     const MiniEditModel& model_;
-    ByteGlyphs glyphs_;
+    mutable ByteGlyphs glyphs_; // looks glyphs up on first use
     std::int64_t caret_ = 0;
     std::int64_t anchor_ = 0;
     int top_ = 0; // first line shown
-    bool caretVisible_ = true;
     bool selecting_ = false;
-    QBasicTimer blink_;
+    CaretBlink blink_;
     KeyReleases releases_;
 };
 

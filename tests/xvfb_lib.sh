@@ -11,13 +11,28 @@ xvfb_require() {
 xvfb_start() {
     work=$(mktemp -d)
     trap xvfb_cleanup EXIT
-    # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test.
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 250 -arinterval 30 \
-        3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-    export DISPLAY=":$(cat "$work/display")"
+    # A server that dies at start (a display number that another test's server has just
+    # left behind, say) is started again.
+    local attempt
+    for attempt in 1 2 3; do
+        : >"$work/display"
+        # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 250 -arinterval 30 \
+            3>"$work/display" 2>"$work/xvfb.log" &
+        xvfb=$!
+        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        if [ -s "$work/display" ]; then
+            export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+            for _ in $(seq 50); do
+                xdotool getdisplaygeometry >/dev/null 2>&1 && break 2
+                sleep 0.1
+            done
+        fi
+        kill "$xvfb" 2>/dev/null
+        wait "$xvfb" 2>/dev/null
+        xvfb=""
+    done
+    [ -n "$xvfb" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
     export XDG_CONFIG_HOME="$work/config"
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"

@@ -5,6 +5,7 @@
 #include "core/filelocations.h"
 #include "core/inifile.h"
 #include "core/phrasefile.h"
+#include "core/readingorder.h"
 #include "core/textops.h"
 #include "core/webhebrew.h"
 #include "dialogs/Unit1.h"
@@ -321,6 +322,8 @@ void THMain::buildMenu() {
     Edit2 = named(bar->addMenu("&Edit"), "Edit2");
     Cut1 = addItem(Edit2, "Cut1", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
     Copy1 = addItem(Edit2, "Copy1", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    CopyUnicode1 = addItem(Edit2, "CopyUnicode1", "Copy &Unicode",
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     Paste1 = addItem(Edit2, "Paste1", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     SelectAll1 = addItem(Edit2, "SelectAll1", "Sel&ect All", QKeySequence(Qt::CTRL | Qt::Key_A));
     N2 = separator(Edit2, "N2");
@@ -361,6 +364,7 @@ void THMain::buildMenu() {
     onTriggered(SaveWindowSettings1, &THMain::SaveWindowSettings1Click);
     onTriggered(Save1, &THMain::Save1Click);
     onTriggered(Copy1, &THMain::Copy1Click);
+    onTriggered(CopyUnicode1, &THMain::CopyUnicode1Click);
     onTriggered(Paste1, &THMain::Paste1Click);
     onTriggered(Autocorrect1, &THMain::Autocorrect1Click);
     onTriggered(UsingZemba1, &THMain::UsingZemba1Click);
@@ -375,7 +379,8 @@ void THMain::buildMenu() {
 // for itself (the font name's text box takes Ctrl+C, say) is not asked.
 bool THMain::isMenuShortcut(const QKeyEvent& key) const {
     const QKeySequence pressed(key.keyCombination());
-    for (const QAction* a : {Cut1, Copy1, Paste1, SelectAll1, English2, Hebrew2, UsingZemba1})
+    for (const QAction* a :
+         {Cut1, Copy1, CopyUnicode1, Paste1, SelectAll1, English2, Hebrew2, UsingZemba1})
         if (a->shortcut() == pressed) return true;
     return false;
 }
@@ -654,6 +659,12 @@ void THMain::ClearClick() {
 
 void THMain::Copy1Click() {
     Edit1->copySelection();
+}
+
+// The whole line, in reading order, as Unicode text for programs that lay out Hebrew
+// themselves.
+void THMain::CopyUnicode1Click() {
+    putUnicodeOnClipboard(toBytes(visualToLogical(Edit1->text().toStdString())));
 }
 
 void THMain::Paste1Click() {

@@ -89,6 +89,7 @@ public:
     QMenu* Edit2 = nullptr;
     QAction* Cut1 = nullptr;
     QAction* Copy1 = nullptr;
+    QAction* CopyUnicode1 = nullptr;
     QAction* Paste1 = nullptr;
     QAction* SelectAll1 = nullptr;
     QAction* N2 = nullptr;
@@ -153,6 +154,7 @@ public:
     void JustifyClick();
     void ClearClick();
     void Copy1Click();
+    void CopyUnicode1Click();
     void Paste1Click();
     void Autocorrect1Click();
     void UsingZemba1Click();

@@ -80,7 +80,7 @@ void ByteEdit::copySelection() const {
 }
 
 void ByteEdit::paste() {
-    if (const auto bytes = bytesFromClipboard()) setSelText(*bytes);
+    if (const auto bytes = visualBytesFromClipboard()) setSelText(*bytes);
 }
 
 // ---------------------------------------------------------------- keys

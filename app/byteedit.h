@@ -36,7 +36,8 @@ public:
     QByteArray selectedBytes() const { return text_.mid(selStart(), selLength()); }
 
     // The field's own copy (nothing happens without a selection) and paste (at the caret,
-    // replacing the selection, the caret after the inserted bytes).
+    // replacing the selection, the caret after the inserted bytes). Unicode Hebrew text is
+    // pasted in the order in which it shows, as the field holds its text.
     void copySelection() const;
     void paste();
 

@@ -1,10 +1,13 @@
 #include "clipboard.h"
 
 #include "core/convert.h"
+#include "core/readingorder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace zemba {
 
@@ -49,6 +52,31 @@ std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
 
 std::optional<QByteArray> bytesFromClipboard() {
     return bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
+    auto bytes = bytesFromMimeData(data);
+    if (!bytes || data->hasFormat(QString::fromLatin1(kRawMimeType))) return bytes;
+    const QString text = data->text();
+    const bool hebrew = std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+    });
+    if (hebrew) *bytes = QByteArray::fromStdString(logicalToVisual(bytes->toStdString()));
+    return bytes;
+}
+
+std::optional<QByteArray> visualBytesFromClipboard() {
+    return visualBytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+}
+
+QString unicodeText(const QByteArray& logicalBytes) {
+    return QString::fromStdString(webHebrewToUtf8(logicalBytes.toStdString()));
+}
+
+void putUnicodeOnClipboard(const QByteArray& logicalBytes) {
+    auto* data = new QMimeData;
+    data->setText(unicodeText(logicalBytes));
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 } // namespace zemba

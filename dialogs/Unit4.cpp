@@ -61,6 +61,7 @@ const QStringList& THelpscreens::menuLines() {
         "Edit",
         "  Cut\t\t- Cut marked Hebrew text to clipboard",
         "  Copy\t\t- Copy marked Hebrew text to clipboard",
+        "  Copy Unicode\t- Copy all text as Unicode Hebrew in reading order",
         "  Paste\t\t- Paste from clipboard",
         "  Select All\t- Mark all Hebrew text",
         "  Add to Favourites - Add Hebrew text to favourite list",

@@ -2,6 +2,7 @@
 
 #include "Unit2.h"
 #include "clipboard.h"
+#include "core/readingorder.h"
 #include "errorreport.h"
 
 #include <QAction>
@@ -68,6 +69,11 @@ Ttwind::Ttwind(THMain* main)
     connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
     connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
     connectHandler(Clear, &QPushButton::clicked, this, &Ttwind::ClearClick);
+    CopyUnicode = new QAction(this);
+    CopyUnicode->setObjectName("CopyUnicode");
+    CopyUnicode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    addAction(CopyUnicode);
+    connectHandler(CopyUnicode, &QAction::triggered, this, &Ttwind::CopyUnicodeClick);
 
     FormCreate();
 }
@@ -137,6 +143,11 @@ void Ttwind::CopyAllClick() {
 
 void Ttwind::CopyRevClick() {
     putBytesOnClipboard(QByteArray::fromStdString(EngMemo.logical()));
+}
+
+void Ttwind::CopyUnicodeClick() {
+    putUnicodeOnClipboard(
+        QByteArray::fromStdString(reversedLinesToLogical(EngMemo.logical(), kUnicodeLineEnd)));
 }
 
 void Ttwind::ClearClick() {

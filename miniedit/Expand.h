@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QPushButton;
 
@@ -30,6 +31,7 @@ public:
     QLabel* xstart = nullptr;
     QLabel* ystart = nullptr;
     QLabel* totl = nullptr;
+    QAction* CopyUnicode = nullptr; // no button: reached by its shortcut
 
     // The logical caret as last mapped.
     MiniEditModel::Caret caret() const { return caret_; }
@@ -42,6 +44,7 @@ public:
     void PasteClick();
     void CopyAllClick();
     void CopyRevClick();
+    void CopyUnicodeClick(); // Ctrl+Shift+C
     void ClearClick();
 
     // A line from the main window, in visual order.

@@ -158,8 +158,8 @@ TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
     setClipboard(textData(QString::fromUtf8("שלום")));
     setLine("", 0);
     w->Paste1->trigger();
-    // Pasted in reading order; the last letter, mem, is at the right end and not final there.
-    EXPECT_EQ(line(), "\xF9\xEC\xE5\xEE");
+    // Unicode Hebrew comes in reading order and goes in as it shows: the final mem at the left.
+    EXPECT_EQ(line(), "\xED\xE5\xEC\xF9");
     EXPECT_TRUE(messages.empty());
 }
 
@@ -172,6 +172,86 @@ TEST_F(CommandsTest, PasteRefusesWhatHasNo8BitForm) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_TRUE(messages[0].text.contains("Web Hebrew")) << messages[0].text.toStdString();
+}
+
+TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
+    // Typed as a person would: a Hebrew word, a space and a number.
+    useEnglishKeyboard();
+    setLine({}, 0);
+    type("SloM 123");
+    ASSERT_EQ(line(), "123 \xED\xE5\xEC\xF9");
+    setClipboard(textData("before"));
+    QTest::keyClick(w->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* out = QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(out->text(), QString::fromUtf8("שלום 123"));
+    EXPECT_FALSE(out->hasFormat(kRaw)); // ordinary text only: no 8-bit type to prefer
+    EXPECT_EQ(line(), "123 \xED\xE5\xEC\xF9");
+
+    // A Latin word and a number inside Hebrew, through the menu; the whole line, not the
+    // selection.
+    setLine("\xED\xEC\xE5\xF2 abc 12 \xED\xE5\xEC\xF9", 0);
+    w->Edit1->setSelection(0, 3);
+    w->CopyUnicode1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום abc 12 עולם"));
+    setLine({}, 0);
+    w->CopyUnicode1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CommandsTest, PastedUnicodeHebrewShowsAsItDidInTheOtherProgram) {
+    struct Case {
+        const char* text;    // on the clipboard, in reading order
+        QByteArray expected; // the line after pasting into "a  b" between the spaces
+    };
+    const Case cases[] = {
+        {"שלום עולם", "a \xED\xEC\xE5\xF2 \xED\xE5\xEC\xF9 b"},
+        {"שלום 123", "a 123 \xED\xE5\xEC\xF9 b"},
+        {"(ב) א", "a \xE0 (\xE1) b"},
+        {"no Hebrew 12", "a no Hebrew 12 b"}, // as before
+        {"caf\u00E9", "a caf\xE9 b"},
+    };
+    for (const auto& [text, expected] : cases) {
+        setClipboard(textData(QString::fromUtf8(text)));
+        setLine("a  b", 2);
+        QTest::keyClick(w->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(line(), expected) << text;
+    }
+    // The 8-bit type is taken as it is, whatever text comes with it.
+    auto* both = new QMimeData;
+    both->setData(kRaw, "\xE0\xE1");
+    both->setText(QString::fromUtf8("אב"));
+    setClipboard(both);
+    setLine({}, 0);
+    w->Paste1->trigger();
+    EXPECT_EQ(line(), "\xE0\xE1");
+    EXPECT_TRUE(messages.empty());
+
+    // Pointed Hebrew has no 8-bit form: refused with the message any such text gets.
+    setClipboard(textData(QString::fromUtf8("a€b")));
+    w->Paste1->trigger();
+    setClipboard(textData(QString::fromUtf8("שָׁלוֹם")));
+    setLine("keep", 2);
+    w->Paste1->trigger();
+    EXPECT_EQ(line(), "keep");
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].kind, MessageKind::Error);
+    EXPECT_EQ(messages[1].text, messages[0].text);
+}
+
+TEST_F(CommandsTest, CopyUnicodeThenPasteGivesTheSameLine) {
+    const QByteArray lines[] = {
+        "123 \xED\xE5\xEC\xF9",
+        "\xED\xEC\xE5\xF2 abc 3.14 (\xE0) \xED\xE5\xEC\xF9",
+        "  12:30 \xE0 ",
+    };
+    for (const QByteArray& shown : lines) {
+        setLine(shown, 0);
+        w->CopyUnicode1->trigger();
+        setLine({}, 0);
+        w->Paste1->trigger();
+        EXPECT_EQ(line(), shown);
+    }
 }
 
 TEST_F(CommandsTest, PasteOfNothingOrAnImageInsertsNothing) {
@@ -257,7 +337,7 @@ TEST_F(CommandsTest, HelpTexts) {
     const QStringList menus = h->Memo3->toPlainText().split('\n');
     const QStringList buttons = h->Memo2->toPlainText().split('\n');
     ASSERT_EQ(usage.size(), 30);
-    ASSERT_EQ(menus.size(), 32);
+    ASSERT_EQ(menus.size(), 33);
     ASSERT_EQ(buttons.size(), 7);
     EXPECT_EQ(usage[3], "This utility allows you to use an English or Hebrew keyboard to input ");
     EXPECT_EQ(usage[8], "       using the similar sounding English characters (the conversion is ");
@@ -268,9 +348,12 @@ TEST_F(CommandsTest, HelpTexts) {
     EXPECT_EQ(usage[29], "Try these words: SloM, YoM, bVkSA, pUb'}");
     EXPECT_EQ(menus[4], "  Save Favourites \t- Saves favourites list to Zemba.Fav");
     EXPECT_EQ(menus[5], "  Exit\t\t- Leave Zemba.Exe");
-    EXPECT_EQ(menus[12], "  Add to Favourites - Add Hebrew text to favourite list");
-    EXPECT_EQ(menus[23], "  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)");
-    EXPECT_EQ(menus[31], "  About\t\t- Show program version details");
+    EXPECT_EQ(menus[9], "  Copy\t\t- Copy marked Hebrew text to clipboard");
+    EXPECT_EQ(menus[10], "  Copy Unicode\t- Copy all text as Unicode Hebrew in reading order");
+    EXPECT_EQ(menus[11], "  Paste\t\t- Paste from clipboard");
+    EXPECT_EQ(menus[13], "  Add to Favourites - Add Hebrew text to favourite list");
+    EXPECT_EQ(menus[24], "  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)");
+    EXPECT_EQ(menus[32], "  About\t\t- Show program version details");
     EXPECT_EQ(buttons[2], "Copy Rev\t\t- Copy selected text in reverse to clipboard");
     EXPECT_EQ(buttons[3], "");
     EXPECT_EQ(buttons[5], "Paste Fav\t- Copy current selected favourite to edit text");

@@ -188,7 +188,8 @@ TEST_F(MainWindowTest, MainMenu) {
     EXPECT_EQ(names.join('|'), "&File|&Edit|&Options|&Help");
     EXPECT_EQ(captions(w->File1).join('|'), "&Save Favourites|-|E&xit");
     EXPECT_EQ(captions(w->Edit2).join('|'),
-              "Cu&t|&Copy|&Paste|Sel&ect All|-|&Add to Favourites|&Delete Favourite");
+              "Cu&t|&Copy|Copy &Unicode|&Paste|Sel&ect All|-|&Add to Favourites|&Delete "
+              "Favourite");
     EXPECT_EQ(captions(w->Options1).join('|'),
               "&Justify Length   [72]|&Keyboard|&Language|&Hebrew Autocorrect|-|&Autosave "
               "Options|Autosave &Favourites|Save &Window Settings|-|&Save Options");
@@ -197,6 +198,7 @@ TEST_F(MainWindowTest, MainMenu) {
     EXPECT_EQ(captions(w->Help1).join('|'), "&Using Zemba    |&About");
     EXPECT_EQ(w->Cut1->shortcut(), QKeySequence("Ctrl+X"));
     EXPECT_EQ(w->Copy1->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(w->CopyUnicode1->shortcut(), QKeySequence("Ctrl+Shift+C"));
     EXPECT_EQ(w->Paste1->shortcut(), QKeySequence("Ctrl+V"));
     EXPECT_EQ(w->SelectAll1->shortcut(), QKeySequence("Ctrl+A"));
     EXPECT_EQ(w->English2->shortcut(), QKeySequence("Ctrl+E"));

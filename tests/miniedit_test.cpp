@@ -132,6 +132,25 @@ TEST_F(MiniEditTest, TheFourButtons) {
     EXPECT_EQ(clipboardBytes(), "");
 }
 
+TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
+    expand();
+    enterLine("123 \xED\xE5\xEC\xF9"); // shown as typed: a Hebrew word, then a number
+    // A second line, stored reversed as fed lines are: the view shows "ba (\xE0)".
+    m->EngMemo.setLogical(m->EngMemo.logical() + ")\xE0( ab\r\n");
+    m->EngMemoChange();
+    m->activateWindow(); // the user turns to the Mini-edit
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
+    QTest::keyClick(m->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום 123\n(א) ba\n"));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kRawMimeType));
+
+    // Paste Rev takes Unicode Hebrew in reading order, as it comes.
+    m->Clear->click();
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("שלום 12"));
+    m->PasteFav->click();
+    EXPECT_EQ(logical(), "\xF9\xEC\xE5\xED 12");
+}
+
 TEST_F(MiniEditTest, TypingIntoTheView) {
     expand();
     useEnglishKeyboard();

@@ -332,10 +332,11 @@ private:
             commands_.push_back(
                 {weight, std::string(where) + " " + str(b->objectName()), [b] { b->click(); }});
         };
-        for (QAction* a :
-             {w_.English1, w_.Hebrew1, w_.English2, w_.Hebrew2, w_.Autocorrect1, w_.Copy1,
-              w_.Paste1, w_.Cut1, w_.SelectAll1, w_.AddtoFavourites1, w_.DeleteFavourite1})
+        for (QAction* a : {w_.English1, w_.Hebrew1, w_.English2, w_.Hebrew2, w_.Autocorrect1,
+                           w_.Copy1, w_.CopyUnicode1, w_.Paste1, w_.Cut1, w_.SelectAll1,
+                           w_.AddtoFavourites1, w_.DeleteFavourite1})
             action(4, a);
+        action(2, m_.CopyUnicode);
         for (QAction* a : {w_.AutosaveOption1, w_.AutosaveFavourites1, w_.SaveWindowSettings1})
             action(1, a);
         for (QAbstractButton* b :

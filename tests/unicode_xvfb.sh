@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A phonetic Hebrew sentence with a number taken to a Unicode program and back, as a person
+# would do it: keys from xdotool, the clipboard read and written as UTF8_STRING with xclip.
+set -u
+zemba=${1:?usage: unicode_xvfb.sh path/to/zemba}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip
+xvfb_start
+zemba_start
+
+unicode_hex() {
+    timeout 5 xclip -o -selection clipboard -t UTF8_STRING | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
+}
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+
+# English keyboard: b S n T is "in the year"; the number goes in left to right, so the line
+# shows "2026" at the left of the Hebrew word.
+keys alt+o k e
+keys alt+c
+xdotool type --delay 40 "bSnT 2026"
+keys alt+y
+[ "$(clipboard_hex)" = "32 30 32 36 20 fa f0 f9 e1" ] || fail "the typed line is '$(clipboard_hex)'"
+
+keys ctrl+shift+c
+want=$(hex "בשנת 2026")
+got=$(unicode_hex)
+[ "$got" = "$want" ] || fail "Copy Unicode (Ctrl+Shift+C): expected '$want', UTF8_STRING held '$got'"
+
+# The menu's access letter gives the same.
+keys alt+y
+keys alt+e u
+got=$(unicode_hex)
+[ "$got" = "$want" ] || fail "Edit, Copy Unicode: expected '$want', UTF8_STRING held '$got'"
+
+# Unicode Hebrew from another program goes into the line as that program shows it.
+printf '%s' "שלום 123" | xclip -selection clipboard -t UTF8_STRING -i
+keys alt+c
+keys shift+Insert
+keys alt+y
+[ "$(clipboard_hex)" = "31 32 33 20 ed e5 ec f9" ] || fail "pasted Unicode Hebrew gave '$(clipboard_hex)'"
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+echo "PASS: Copy Unicode gave the sentence in reading order; Unicode Hebrew pasted as shown"

@@ -25,7 +25,8 @@ std::string visualToLogical(std::string_view visual);
 // are inverse wherever a visual line has one reading; where it has several (a Latin word
 // followed by a number can be read either as one run or as two), visualToLogical takes the
 // digit and Latin runs that stand together as one, and logicalToVisual of the result shows
-// the same line again.
+// the same line again. A few lines that no reading shows as they stand (a lone bracket that
+// faces another, digits typed to the left of a Latin word) get the nearest reading.
 std::string logicalToVisual(std::string_view logical);
 
 // Unicode text as UTF-8 for 8-bit bytes: the Hebrew letters 0xE0-0xFA become U+05D0-U+05EA,

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zemba {
 
 Ttwind* twind = nullptr;
@@ -25,7 +27,6 @@ QLabel* number(QWidget* parent, const char* name, int x, int y) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(x, y);
-    l->resize(30, 14);
     return l;
 }
 
@@ -55,6 +56,7 @@ Ttwind::Ttwind(THMain* main)
     xstart = number(this, "xstart", 384, 120);
     ystart = number(this, "ystart", 416, 120);
     totl = number(this, "totl", 456, 120);
+    placeNumbers();
     setTabOrder(HebMemo, PasteFav);
     setTabOrder(PasteFav, CopyAll);
     setTabOrder(CopyAll, CopyRev);
@@ -64,12 +66,28 @@ Ttwind::Ttwind(THMain* main)
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
+    HebMemo->keysByPosition = [main] { return main->readsKeysByPosition(); };
     connectHandler(PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
     connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
     connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
     connectHandler(Clear, &QPushButton::clicked, this, &Ttwind::ClearClick);
 
+    // The main menu's shortcuts work here as in the main window.
+    for (QAction* action : main->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty()) addAction(action);
+
     FormCreate();
+}
+
+void Ttwind::placeNumbers() {
+    // Room for six digits in each, right of the Clear button.
+    const int w = std::max(30, fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
+    const int h = std::max(14, fontMetrics().height());
+    int x = 372;
+    for (QLabel* label : {xstart, ystart, totl}) {
+        label->setGeometry(x, 120, w, h);
+        x += w + 6;
+    }
 }
 
 Ttwind::~Ttwind() {
@@ -88,7 +106,12 @@ void Ttwind::EngMemoChange() {
     totl->setText(QString::number(EngMemo.lineCount()));
     HebMemo->textChanged();
     // The logical caret is used unchanged as an offset into the view.
-    HebMemo->setCaret(caret_.offset);
+    placeCaret(caret_.offset);
+}
+
+void Ttwind::placeCaret(std::int64_t viewOffset) {
+    HebMemo->setCaret(viewOffset);
+    placed_ = HebMemo->caret();
 }
 
 void Ttwind::showCaret() {
@@ -98,6 +121,7 @@ void Ttwind::showCaret() {
 
 void Ttwind::HebMemoClick() {
     caret_ = EngMemo.mapViewCaret(HebMemo->caret());
+    placed_ = HebMemo->caret();
     showCaret();
 }
 
@@ -106,6 +130,9 @@ void Ttwind::HebMemoKeyUp() {
 }
 
 void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
+    // A caret moved in the view while another key is still down (its release maps it) counts
+    // from where it stands now.
+    if (HebMemo->caret() != placed_) caret_ = EngMemo.mapViewCaret(HebMemo->caret());
     int r = 0;
     if (hebrewLetter) {
         r = Key - 0xDF; // a letter from the system's Hebrew layout
@@ -119,7 +146,10 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
     const auto typed = EngMemo.type(caret_, Key, r, main_->LastKeyHebrew);
     Key = typed.key;
     if (EngMemo.logical().size() != before) EngMemoChange();
-    HebMemo->setCaret(typed.viewCaret);
+    // The next key acts here, also the repeats of a held key, which have no release between
+    // them; the labels wait for the release.
+    caret_ = typed.caret;
+    placeCaret(typed.viewCaret);
 }
 
 void Ttwind::PasteClick() {
@@ -143,7 +173,7 @@ void Ttwind::ClearClick() {
     // Not a change that rebuilds: the line count and the caret numbers keep their values.
     EngMemo.clear();
     HebMemo->textChanged();
-    HebMemo->setCaret(0);
+    placeCaret(0);
 }
 
 void Ttwind::feed(const QByteArray& visualLine) {

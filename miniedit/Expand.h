@@ -31,7 +31,7 @@ public:
     QLabel* ystart = nullptr;
     QLabel* totl = nullptr;
 
-    // The logical caret as last mapped.
+    // The logical caret the next key edits at: as last mapped, or as the last edit left it.
     MiniEditModel::Caret caret() const { return caret_; }
 
     void FormCreate();
@@ -49,9 +49,12 @@ public:
 
 private:
     void showCaret();
+    void placeNumbers();
+    void placeCaret(std::int64_t viewOffset); // puts the view's caret there
 
     THMain* main_;
     MiniEditModel::Caret caret_;
+    std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };
 
 // The Mini-edit window's single instance, set while it exists.

@@ -243,6 +243,12 @@ TEST_F(MiniEditTest, HeldKeysActAtTheCurrentCaret) {
     EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xEC");
     EXPECT_EQ(m->caret().offset, 6);
     EXPECT_EQ(m->xstart->text(), "6");
+
+    // A letter typed while an arrow key is still down goes where the arrow took the caret.
+    QTest::keyPress(m->HebMemo, Qt::Key_Right); // one byte toward the start, before the l
+    typeInView("T");
+    QTest::keyRelease(m->HebMemo, Qt::Key_Right);
+    EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xFA\xEC");
 }
 
 // Enter leaves the caret at the start of the new line; after Clear, typing starts at the

@@ -23,10 +23,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
-QLabel* number(QWidget* parent, const char* name, int x, int y) {
+QLabel* number(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
     return l;
 }
 
@@ -53,9 +52,9 @@ Ttwind::Ttwind(THMain* main)
     CopyAll = button(this, "CopyAll", "Cop&y All", {120, 112, 53, 25});
     CopyRev = button(this, "CopyRev", "Copy &Rev", {188, 112, 53, 25});
     Clear = button(this, "Clear", "Clear", {312, 112, 49, 25});
-    xstart = number(this, "xstart", 384, 120);
-    ystart = number(this, "ystart", 416, 120);
-    totl = number(this, "totl", 456, 120);
+    xstart = number(this, "xstart");
+    ystart = number(this, "ystart");
+    totl = number(this, "totl");
     placeNumbers();
     setTabOrder(HebMemo, PasteFav);
     setTabOrder(PasteFav, CopyAll);

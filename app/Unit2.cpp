@@ -202,6 +202,7 @@ void THMain::buildControls() {
         Edit1MouseUp(b, m, at);
     };
     Edit1->onChange = [this] { Button1Click(); };
+    Edit1->keysByPosition = [this] { return readsKeysByPosition(); };
 
     Panel1 = named(new QFrame(client), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -548,6 +549,11 @@ int THMain::ConvertEngKey(unsigned char& Key) const {
 
 int THMain::ConvertHebKey(unsigned char& Key) const {
     return convertHebKey(Key, slotText(hebkeb).toStdString());
+}
+
+bool THMain::readsKeysByPosition() const {
+    // The Hebrew keyboard's table is laid out by the keys' places.
+    return Hebrew2->isChecked() && !English1->isChecked();
 }
 
 void THMain::Edit1KeyDown(int& Key, Qt::KeyboardModifiers) {

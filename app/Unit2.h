@@ -138,6 +138,8 @@ public:
     // Key conversions over the tables held in the slots.
     int ConvertEngKey(unsigned char& Key) const;
     int ConvertHebKey(unsigned char& Key) const;
+    // True while the Hebrew keyboard is read: keys count by their place on the keyboard.
+    bool readsKeysByPosition() const;
 
     // ---- Keyboard and language ----
     void SelectEnglishKeyboard();

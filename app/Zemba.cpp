@@ -9,6 +9,7 @@
 int main(int argc, char** argv) {
     zemba::Application app(argc, argv);
     zemba::installFontSubstitutes();
+    zemba::useDetectableKeyRepeat();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
     zemba::THMain HMain;
     HMain.show();

@@ -87,7 +87,7 @@ void ByteEdit::paste() {
 
 void ByteEdit::keyPressEvent(QKeyEvent* e) {
     releases_.pressed(*e);
-    const KeyStroke k = translateKey(*e);
+    const KeyStroke k = translateKey(*e, keysByPosition && keysByPosition());
     const auto modifiers = e->modifiers();
     e->accept();
     guarded([&] {
@@ -287,7 +287,6 @@ void ByteEdit::focusInEvent(QFocusEvent* e) {
 
 void ByteEdit::focusOutEvent(QFocusEvent* e) {
     blink_.stop();
-    releases_.flush();
     releases_.forget();
     selectingWithMouse_ = false;
     update();

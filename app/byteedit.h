@@ -47,6 +47,8 @@ public:
     std::function<void(int& key, Qt::KeyboardModifiers)> onKeyUp;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> onMouseUp;
     std::function<void()> onChange;
+    // True while character keys are to be read by their place on the keyboard.
+    std::function<bool()> keysByPosition;
 
     // --- Geometry, for drawing, hit testing and tests ---
     qreal xOfIndex(int index) const; // widget x of the boundary left of byte `index`

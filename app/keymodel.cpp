@@ -1,7 +1,8 @@
 #include "keymodel.h"
 
-#include <QGuiApplication>
-#include <QTimerEvent>
+#include <QtGlobal>
+
+#include <string>
 
 namespace zemba {
 
@@ -37,7 +38,41 @@ int virtualKey(int qtKey) {
     return 0;
 }
 
-KeyStroke translateKey(const QKeyEvent& event) {
+unsigned char usKeyAt(const QKeyEvent& event) {
+#if defined(Q_OS_MACOS)
+    Q_UNUSED(event);
+    return 0;
+#else
+    // The main block of a US keyboard by scan code (X11 and Wayland key codes are these plus
+    // 8), without and with Shift.
+    struct Row {
+        quint32 first;
+        const char* plain;
+        const char* shifted;
+    };
+    static constexpr Row kRows[] = {
+        {0x02, "1234567890-=", "!@#$%^&*()_+"},
+        {0x10, "qwertyuiop[]", "QWERTYUIOP{}"},
+        {0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~"},
+        {0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
+        {0x39, " ", " "},
+    };
+#ifdef Q_OS_WIN
+    const quint32 code = event.nativeScanCode();
+#else
+    const quint32 code = event.nativeScanCode() >= 8 ? event.nativeScanCode() - 8 : 0;
+#endif
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    for (const Row& row : kRows) {
+        const auto length = static_cast<quint32>(std::char_traits<char>::length(row.plain));
+        if (code >= row.first && code < row.first + length)
+            return static_cast<unsigned char>((shift ? row.shifted : row.plain)[code - row.first]);
+    }
+    return 0;
+#endif
+}
+
+KeyStroke translateKey(const QKeyEvent& event, bool byPosition) {
     KeyStroke k;
     k.virtualKey = virtualKey(event.key());
     switch (event.key()) {
@@ -74,6 +109,17 @@ KeyStroke translateKey(const QKeyEvent& event) {
     } else {
         k.refused = true;
     }
+    if (byPosition && !k.hebrewLetter && !ctrl) {
+        const unsigned char us = usKeyAt(event);
+        // Caps Lock is the system's: a letter the layout gave keeps its case.
+        const bool sameLetter = u < 0x80 && QChar(u).isLetter() &&
+                                QChar(u).toLower() == QChar(static_cast<char16_t>(us)).toLower();
+        if (us != 0 && !sameLetter) {
+            k.hasChar = true;
+            k.refused = false;
+            k.ch = us;
+        }
+    }
     return k;
 }
 
@@ -82,51 +128,14 @@ quint32 physicalKey(const QKeyEvent& event) {
     return 0x80000000u | static_cast<quint32>(event.key());
 }
 
-namespace {
-// Long enough for the press that follows a repeat's release, far shorter than a keystroke.
-constexpr int kRepeatWindowMs = 20;
-} // namespace
-
-KeyReleases::KeyReleases(KeyUp keyUp, QObject* parent)
-    : QObject(parent), keyUp_(std::move(keyUp)),
-      confirm_(QGuiApplication::platformName() == QLatin1String("xcb")) {}
-
 void KeyReleases::pressed(const QKeyEvent& event) {
-    const quint32 key = physicalKey(event);
-    if (pending_ && pending_->key == key) {
-        // The release just before was auto-repeat: the key never went up.
-        pending_.reset();
-        timer_.stop();
-    } else {
-        flush();
-    }
-    held_.insert(key); // a press of a key already down is a repeat
+    held_.insert(physicalKey(event)); // a press of a key already down is a repeat
 }
 
 void KeyReleases::released(const QKeyEvent& event) {
     if (event.isAutoRepeat()) return;
-    const quint32 key = physicalKey(event);
-    if (!held_.remove(key)) return; // not pressed here, or already released
-    const Pending release{key, virtualKey(event.key()), event.modifiers()};
-    if (!confirm_) {
-        keyUp_(release.virtualKey, release.modifiers);
-        return;
-    }
-    flush();
-    pending_ = release;
-    timer_.start(kRepeatWindowMs, this);
-}
-
-void KeyReleases::flush() {
-    timer_.stop();
-    if (!pending_) return;
-    const Pending release = *pending_;
-    pending_.reset();
-    keyUp_(release.virtualKey, release.modifiers);
-}
-
-void KeyReleases::timerEvent(QTimerEvent* e) {
-    if (e->timerId() == timer_.timerId()) flush();
+    if (!held_.remove(physicalKey(event))) return; // not pressed here, or already released
+    keyUp_(virtualKey(event.key()), event.modifiers());
 }
 
 } // namespace zemba

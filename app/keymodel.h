@@ -2,13 +2,10 @@
 // key-up code when it is released. The only place that maps Qt's key events onto that model.
 #pragma once
 
-#include <QBasicTimer>
 #include <QKeyEvent>
-#include <QObject>
 #include <QSet>
 
 #include <functional>
-#include <optional>
 
 namespace zemba {
 
@@ -35,38 +32,34 @@ struct KeyStroke {
 };
 
 int virtualKey(int qtKey);
-KeyStroke translateKey(const QKeyEvent& event);
+// With byPosition, a character key is read by where it sits: the character that key gives on
+// a US keyboard at the same shift level, whatever the system layout (a Unicode Hebrew letter
+// from the layout stays that letter; keys off the US main block give their own character).
+KeyStroke translateKey(const QKeyEvent& event, bool byPosition = false);
+
+// The character of the key's place on a US keyboard, from its native scan code and the Shift
+// key; 0 when the place is not known.
+unsigned char usKeyAt(const QKeyEvent& event);
 
 // Identifies a physical key, so that held keys are recognised when they repeat.
 quint32 physicalKey(const QKeyEvent& event);
 
-// Turns key releases into one key-up per physical release. X11 auto-repeat may send a held
-// key as release/press pairs that are not always marked as repeats; there a release is held
-// back for a moment, and a press of the same key in that moment shows it was a repeat.
-class KeyReleases : public QObject {
+// Turns key releases into one key-up per physical release, at once: two quick presses are two
+// key-ups. A held key gives one key-up: its repeats are presses of a key already down. (On X11
+// the server is asked not to send the release/press pairs of auto-repeat at all; where it does,
+// Qt marks a pair that carries one server time as a repeat.)
+class KeyReleases {
 public:
     using KeyUp = std::function<void(int virtualKey, Qt::KeyboardModifiers)>;
-    explicit KeyReleases(KeyUp keyUp, QObject* parent = nullptr);
+    explicit KeyReleases(KeyUp keyUp) : keyUp_(std::move(keyUp)) {}
 
     void pressed(const QKeyEvent& event);
     void released(const QKeyEvent& event);
-    void flush(); // delivers a held-back release now (the focus is leaving)
-    void forget() { held_.clear(); }
-
-protected:
-    void timerEvent(QTimerEvent*) override;
+    void forget() { held_.clear(); } // the focus left: releases elsewhere are not ours
 
 private:
-    struct Pending {
-        quint32 key;
-        int virtualKey;
-        Qt::KeyboardModifiers modifiers;
-    };
     KeyUp keyUp_;
-    bool confirm_;
     QSet<quint32> held_;
-    std::optional<Pending> pending_;
-    QBasicTimer timer_;
 };
 
 } // namespace zemba

@@ -1,5 +1,5 @@
 // The few things that differ between systems: where a bare file name lives, the fonts that
-// stand in for ones the system does not have.
+// stand in for ones the system does not have, how the X server reports held keys.
 #pragma once
 
 #include <QString>
@@ -15,5 +15,9 @@ QString placeFile(const QString& path);
 // Stand-ins for the Windows font names of the window's design and for the Web Hebrew fonts
 // when they are not installed; they apply only to families the system lacks.
 void installFontSubstitutes();
+
+// On X11, asks the server to send a held key as repeated presses with one release at the end,
+// instead of a release/press pair for every repeat. Elsewhere it does nothing.
+void useDetectableKeyRepeat();
 
 } // namespace zemba

@@ -278,7 +278,7 @@ void MiniEditModel::insertAt(std::int64_t logicalOffset, std::string_view bytes)
 MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, int r,
                                               bool& lastKeyHebrew) {
     const std::int64_t size = toSigned(logical_.size());
-    std::int64_t x = std::clamp<std::int64_t>(caret.offset, 0, kCaretLimit);
+    const std::int64_t x = std::clamp<std::int64_t>(caret.offset, 0, kCaretLimit);
     const std::size_t at = static_cast<std::size_t>(std::min(x, size));
 
     // What changes, decided before anything is changed.
@@ -300,7 +300,6 @@ MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, in
         r = 0; // the conversions never place Backspace or Enter right to left
     } else if (key == kEnter) {
         insert = "\r\n";
-        x += 1;
         r = 0;
     }
     if (key == kSpace && lastKeyHebrew)
@@ -313,19 +312,17 @@ MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, in
         key = 0;
     }
 
-    // The mirror of x in the caret's line of the table as it is now. A line index past the
-    // table stands for the empty line after it.
-    const std::size_t n = lines_.size();
-    const auto i = static_cast<std::size_t>(std::clamp<std::int64_t>(caret.line, 0, toSigned(n)));
-    std::int64_t d = 0;
-    if (i < n)
-        d = toSigned(viewStarts_[i] + lines_[i].logicalStart + lines_[i].length) - x;
-    else
-        d = toSigned(viewStarts_[n] + logicalSize_) - x;
-
-    if (removeCount > 0) replace(removeFrom, removeCount, {});
-    if (!insert.empty()) replace(at, 0, insert);
-    return {key, std::clamp<std::int64_t>(d, 0, toSigned(view_.size()))};
+    std::size_t after = at; // the logical caret once the text has changed
+    if (removeCount > 0) {
+        replace(removeFrom, removeCount, {});
+        after = removeFrom;
+    }
+    if (!insert.empty()) {
+        replace(at, 0, insert);
+        after = at + insert.size();
+    }
+    const std::int64_t view = viewOffsetOf(toSigned(after));
+    return {key, view, mapViewCaret(view)};
 }
 
 } // namespace zemba

@@ -102,22 +102,26 @@ public:
     struct TypeResult {
         unsigned char key;      // the key to pass on; 0 = discarded
         std::int64_t viewCaret; // where to put the view's caret, within the view text
+        Caret caret;            // the logical caret after the edit, as mapped from viewCaret
     };
     // A key typed into the view, after the key conversion: `key` is the possibly rewritten
     // character, `r` the conversion's result (> 0: the character is placed right to left).
-    // `caret` is the caret as last mapped; lastKeyHebrew is the flag shared with the main
-    // window.
+    // `caret` is the logical caret to edit at (its line is not used); lastKeyHebrew is the
+    // flag shared with the main window.
     // - Backspace (8) removes the byte before the caret: after an LF the two bytes before it
     //   (nothing when the caret is at 1), after a CR the CR and the byte after it if any;
-    //   nothing at 0 or past the end of the text. The key is discarded.
-    // - Enter (13) inserts CR LF at the caret and is passed on.
+    //   nothing at 0 or past the end of the text. The key is discarded. The caret stays
+    //   between the same neighbours.
+    // - Enter (13) inserts CR LF at the caret and is passed on; the caret goes to the start of
+    //   the new line.
     // - A space while lastKeyHebrew is set counts as placed right to left; any other key
     //   that is not placed right to left clears the flag.
     // - A character placed right to left sets the flag and is inserted at the caret, then
-    //   discarded. Inserts past the end of the text go to its end.
-    // The view caret is the mirror of the caret (one further after Enter) in the caret's line
-    // of the table as it was before the edit, so that it stands just after a typed character
-    // in reading order.
+    //   discarded; the caret stands just after it in reading order. Inserts past the end of
+    //   the text go to its end.
+    // The caret is kept as a logical offset through the edit and placed in the view only
+    // after the text has been wrapped again, so that it lands right however the lines move.
+    // At a point where a line wraps it goes to the start of the lower line.
     TypeResult type(Caret caret, unsigned char key, int r, bool& lastKeyHebrew);
 
 private:

@@ -39,9 +39,25 @@ void TwoDigitField::setPosition(int index, char c) {
     setText(QString::fromLatin1(two));
 }
 
+void TwoDigitField::blankSelection() {
+    const int from = selectionStart();
+    QByteArray two = fieldText();
+    for (int i = from; i < from + selectionLength() && i < 2; ++i) two[i] = ' ';
+    setText(QString::fromLatin1(two));
+    setCursorPosition(from);
+}
+
 void TwoDigitField::focusInEvent(QFocusEvent* e) {
     atFocus_ = fieldText();
     QLineEdit::focusInEvent(e);
+    // Reached from the keyboard, the caret stands at the first position with nothing
+    // selected, so that typed digits replace from the left.
+    const auto reason = e->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        deselect();
+        setCursorPosition(0);
+    }
 }
 
 void TwoDigitField::keyPressEvent(QKeyEvent* e) {
@@ -66,13 +82,17 @@ void TwoDigitField::keyPressEvent(QKeyEvent* e) {
         }
         return;
     case Qt::Key_Backspace:
-        if (caret > 0) {
+        if (hasSelectedText()) {
+            blankSelection();
+        } else if (caret > 0) {
             setPosition(caret - 1, ' ');
             setCursorPosition(caret - 1);
         }
         return;
     case Qt::Key_Delete:
-        if (caret < 2) {
+        if (hasSelectedText()) {
+            blankSelection();
+        } else if (caret < 2) {
             setPosition(caret, ' ');
             setCursorPosition(caret);
         }
@@ -80,9 +100,16 @@ void TwoDigitField::keyPressEvent(QKeyEvent* e) {
     default: break;
     }
     const QString text = e->text();
-    if (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 0x80 && caret < 2) {
-        setPosition(caret, static_cast<char>(text[0].unicode()));
-        setCursorPosition(caret + 1);
+    if (text.size() == 1 && text[0].isDigit() && text[0].unicode() < 0x80 &&
+        (caret < 2 || hasSelectedText())) {
+        // A digit over a selection blanks it and goes to its first position.
+        int at = caret;
+        if (hasSelectedText()) {
+            at = selectionStart();
+            blankSelection();
+        }
+        setPosition(at, static_cast<char>(text[0].unicode()));
+        setCursorPosition(at + 1);
         return;
     }
     if (!text.isEmpty() && text[0].isPrint()) QApplication::beep();
@@ -118,7 +145,9 @@ TSetOptions::TSetOptions(QWidget* owner) : QDialog(owner) {
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Ignore", this);
     CancelBtn->setObjectName("CancelBtn");
     CancelBtn->setGeometry(128, 96, 77, 27);
-    CancelBtn->setAutoDefault(false);
+    // Enter presses the focused button, and Change from the field.
+    OKBtn->setAutoDefault(true);
+    CancelBtn->setAutoDefault(true);
     HelpBtn = new QPushButton("&Help", this);
     HelpBtn->setObjectName("HelpBtn");
     HelpBtn->hide();

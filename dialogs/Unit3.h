@@ -13,7 +13,8 @@ class QPushButton;
 namespace zemba {
 
 // A field of two positions, each a digit or a blank. Digits replace the character at the
-// caret; Backspace and Delete make a position blank; anything else is refused with a beep.
+// caret; Backspace and Delete make a position blank, or every selected one; anything else is
+// refused with a beep.
 // It hands its text back as exactly two characters.
 class TwoDigitField : public QLineEdit {
     Q_OBJECT
@@ -29,7 +30,8 @@ protected:
 
 private:
     void setPosition(int index, char c);
-    QByteArray atFocus_; // the text when the field got the focus, for Esc
+    void blankSelection(); // the caret goes to where the selection began
+    QByteArray atFocus_;   // the text when the field got the focus, for Esc
 };
 
 class TSetOptions : public QDialog {

@@ -181,22 +181,29 @@ void Run::type(FuzzedDataProvider& in) {
     const std::int64_t x = caret.offset;
     const auto at = static_cast<std::size_t>(std::clamp<std::int64_t>(x, 0, n));
     std::string expected = before;
+    std::size_t caretAfter = at; // where the edit leaves the caret
     if (key == 8) {
         check(result.key == 0 && !lastKeyHebrew_);
         if (x > 0 && x <= n) {
             const char c = before[at - 1];
             if (c == '\n') {
-                if (x >= 2) expected.erase(at - 2, 2);
+                if (x >= 2) {
+                    expected.erase(at - 2, 2);
+                    caretAfter = at - 2;
+                }
             } else {
                 expected.erase(at - 1, c == '\r' ? 2 : 1);
+                caretAfter = at - 1;
             }
         }
     } else if (key == 13) {
         check(result.key == 13 && !lastKeyHebrew_);
         expected.insert(at, "\r\n");
+        caretAfter = at + 2;
     } else if (r > 0 || (key == ' ' && hebrewBefore)) {
         check(result.key == 0 && lastKeyHebrew_);
         expected.insert(at, 1, static_cast<char>(key));
+        caretAfter = at + 1;
     } else {
         check(result.key == key && !lastKeyHebrew_);
     }
@@ -204,6 +211,17 @@ void Run::type(FuzzedDataProvider& in) {
         check(model_.logical() == expected);
     else
         check(model_.logical().size() == expected.size());
+
+    // The caret stands where the edit left it in reading order (inside a CR LF: at its CR, the
+    // end of the line), and is what the view's caret maps back to.
+    check(result.caret == model_.mapViewCaret(result.viewCaret));
+    if (x >= 0) {
+        const std::string& text = model_.logical();
+        if (caretAfter > 0 && caretAfter < text.size() && text[caretAfter - 1] == '\r' &&
+            text[caretAfter] == '\n')
+            --caretAfter;
+        check(result.caret.offset == static_cast<std::int64_t>(caretAfter));
+    }
 }
 
 void Run::mapCaret(std::int64_t viewOffset) {

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace zemba {
 
 Ttwind* twind = nullptr;
@@ -22,11 +24,9 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, QRec
     return b;
 }
 
-QLabel* number(QWidget* parent, const char* name, int x, int y) {
+QLabel* number(QWidget* parent, const char* name) {
     auto* l = new QLabel(QStringLiteral("0"), parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
-    l->resize(30, 14);
     return l;
 }
 
@@ -53,9 +53,10 @@ Ttwind::Ttwind(THMain* main)
     CopyAll = button(this, "CopyAll", "Cop&y All", {120, 112, 53, 25});
     CopyRev = button(this, "CopyRev", "Copy &Rev", {188, 112, 53, 25});
     Clear = button(this, "Clear", "Clear", {312, 112, 49, 25});
-    xstart = number(this, "xstart", 384, 120);
-    ystart = number(this, "ystart", 416, 120);
-    totl = number(this, "totl", 456, 120);
+    xstart = number(this, "xstart");
+    ystart = number(this, "ystart");
+    totl = number(this, "totl");
+    placeNumbers();
     setTabOrder(HebMemo, PasteFav);
     setTabOrder(PasteFav, CopyAll);
     setTabOrder(CopyAll, CopyRev);
@@ -65,6 +66,7 @@ Ttwind::Ttwind(THMain* main)
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
+    HebMemo->keysByPosition = [main] { return main->readsKeysByPosition(); };
     connectHandler(PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
     connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
     connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
@@ -75,7 +77,27 @@ Ttwind::Ttwind(THMain* main)
     addAction(CopyUnicode);
     connectHandler(CopyUnicode, &QAction::triggered, this, &Ttwind::CopyUnicodeClick);
 
+    // The main menu's shortcuts work here as in the main window, except those this window
+    // has a command of its own for (Ctrl+Shift+C copies the Mini-edit's text, not the line).
+    const QList<QAction*> own = actions();
+    const auto ownShortcut = [&own](const QKeySequence& k) {
+        return std::any_of(own.begin(), own.end(), [&k](QAction* a) { return a->shortcut() == k; });
+    };
+    for (QAction* action : main->findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && !ownShortcut(action->shortcut())) addAction(action);
+
     FormCreate();
+}
+
+void Ttwind::placeNumbers() {
+    // Room for six digits in each, right of the Clear button.
+    const int w = std::max(30, fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
+    const int h = std::max(14, fontMetrics().height());
+    int x = 372;
+    for (QLabel* label : {xstart, ystart, totl}) {
+        label->setGeometry(x, 120, w, h);
+        x += w + 6;
+    }
 }
 
 Ttwind::~Ttwind() {
@@ -94,7 +116,12 @@ void Ttwind::EngMemoChange() {
     totl->setText(QString::number(EngMemo.lineCount()));
     HebMemo->textChanged();
     // The logical caret is used unchanged as an offset into the view.
-    HebMemo->setCaret(caret_.offset);
+    placeCaret(caret_.offset);
+}
+
+void Ttwind::placeCaret(std::int64_t viewOffset) {
+    HebMemo->setCaret(viewOffset);
+    placed_ = HebMemo->caret();
 }
 
 void Ttwind::showCaret() {
@@ -104,6 +131,7 @@ void Ttwind::showCaret() {
 
 void Ttwind::HebMemoClick() {
     caret_ = EngMemo.mapViewCaret(HebMemo->caret());
+    placed_ = HebMemo->caret();
     showCaret();
 }
 
@@ -112,6 +140,9 @@ void Ttwind::HebMemoKeyUp() {
 }
 
 void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
+    // A caret moved in the view while another key is still down (its release maps it) counts
+    // from where it stands now.
+    if (HebMemo->caret() != placed_) caret_ = EngMemo.mapViewCaret(HebMemo->caret());
     int r = 0;
     if (hebrewLetter) {
         r = Key - 0xDF; // a letter from the system's Hebrew layout
@@ -125,7 +156,10 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
     const auto typed = EngMemo.type(caret_, Key, r, main_->LastKeyHebrew);
     Key = typed.key;
     if (EngMemo.logical().size() != before) EngMemoChange();
-    HebMemo->setCaret(typed.viewCaret);
+    // The next key acts here, also the repeats of a held key, which have no release between
+    // them; the labels wait for the release.
+    caret_ = typed.caret;
+    placeCaret(typed.viewCaret);
 }
 
 void Ttwind::PasteClick() {
@@ -154,7 +188,7 @@ void Ttwind::ClearClick() {
     // Not a change that rebuilds: the line count and the caret numbers keep their values.
     EngMemo.clear();
     HebMemo->textChanged();
-    HebMemo->setCaret(0);
+    placeCaret(0);
 }
 
 void Ttwind::feed(const QByteArray& visualLine) {

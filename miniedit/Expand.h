@@ -33,7 +33,7 @@ public:
     QLabel* totl = nullptr;
     QAction* CopyUnicode = nullptr; // no button: reached by its shortcut
 
-    // The logical caret as last mapped.
+    // The logical caret the next key edits at: as last mapped, or as the last edit left it.
     MiniEditModel::Caret caret() const { return caret_; }
 
     void FormCreate();
@@ -52,9 +52,12 @@ public:
 
 private:
     void showCaret();
+    void placeNumbers();
+    void placeCaret(std::int64_t viewOffset); // puts the view's caret there
 
     THMain* main_;
     MiniEditModel::Caret caret_;
+    std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };
 
 // The Mini-edit window's single instance, set while it exists.

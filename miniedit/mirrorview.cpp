@@ -180,10 +180,21 @@ void MirrorView::navigate(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+bool MirrorView::event(QEvent* e) {
+    // The view keeps its own copy key; the main menu's other shortcuts, which also work in
+    // this window, go to the menu.
+    if (e->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
+        e->accept();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
 void MirrorView::keyPressEvent(QKeyEvent* e) {
     releases_.pressed(*e);
     e->accept();
-    const KeyStroke k = translateKey(*e);
+    const KeyStroke k = translateKey(*e, keysByPosition && keysByPosition());
     guarded([&] {
         if (e->matches(QKeySequence::Copy)) {
             if (selectionLength() > 0) putBytesOnClipboard(selectedBytes());
@@ -235,7 +246,6 @@ void MirrorView::focusInEvent(QFocusEvent* e) {
 
 void MirrorView::focusOutEvent(QFocusEvent* e) {
     blink_.stop();
-    releases_.flush();
     releases_.forget();
     selecting_ = false;
     update();

@@ -38,6 +38,8 @@ public:
     std::function<void(unsigned char& key, bool hebrewLetter)> onKeyPress;
     std::function<void()> onKeyUp;
     std::function<void()> onClick;
+    // True while character keys are to be read by their place on the keyboard.
+    std::function<bool()> keysByPosition;
 
     // Geometry, for hit tests and tests: the top-left of the caret's cell.
     QPointF caretPoint() const;
@@ -45,6 +47,7 @@ public:
     int firstVisibleLine() const { return top_; }
 
 protected:
+    bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;

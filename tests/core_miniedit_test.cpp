@@ -260,18 +260,18 @@ TEST(MiniEditTyping, Keys) {
     };
     const Case cases[] = {
         {"abc", {0, 1}, 'X', 1, false, "aXbc", 0, 2, true},         // view "cbXa", just left of X
-        {"abc", {0, 1}, 13, 0, true, "a\r\nbc", 13, 1, false},      // Enter splits the line
+        {"abc", {0, 1}, 13, 0, true, "a\r\nbc", 13, 5, false},      // at the start of "bc"
         {"abc", {0, 2}, 8, 0, false, "ac", 0, 1, false},            // between a and c again
-        {"ab\r\ncd", {1, 4}, 8, 0, false, "abcd", 0, 6, false},     // joins the lines
+        {"ab\r\ncd", {1, 4}, 8, 0, false, "abcd", 0, 2, false},     // joins: between b and c
         {"abc", {0, 0}, 8, 0, false, "abc", 0, 3, false},           // nothing before the caret
         {"", {0, 0}, 8, 0, false, "", 0, 0, false},                 //
-        {"a\rb", {0, 2}, 8, 0, false, "a", 0, 1, false},            // CR and the byte after it
+        {"a\rb", {0, 2}, 8, 0, false, "a", 0, 0, false},            // CR and the byte after it
         {"a\r", {0, 2}, 8, 0, false, "a", 0, 0, false},             // CR at the end
         {"\nab", {0, 1}, 8, 0, false, "\nab", 0, 2, false},         // LF at 1: nothing
         {"a\nb", {0, 2}, 8, 0, false, "b", 0, 1, false},            // LF: the two bytes before
         {"abc", {0, 9}, 8, 0, false, "abc", 0, 0, false},           // past the end: nothing
         {"abc", {0, 9}, 'X', 1, false, "abcX", 0, 0, true},         // past the end: at the end
-        {"abc", {0, 9}, 13, 0, false, "abc\r\n", 13, 0, false},     //
+        {"abc", {0, 9}, 13, 0, false, "abc\r\n", 13, 5, false},     // on the new empty line
         {"abc", {0, 1}, '5', 0, true, "abc", '5', 2, false},        // not placed: flag cleared
         {"abc", {0, 1}, ' ', 0, true, "a bc", 0, 2, true},          // space after a letter
         {"abc", {0, 1}, ' ', 0, false, "abc", ' ', 2, false},       //
@@ -289,8 +289,86 @@ TEST(MiniEditTyping, Keys) {
         EXPECT_EQ(result.key, c.keyOut) << what;
         EXPECT_EQ(result.viewCaret, c.viewCaret) << what;
         EXPECT_EQ(flag, c.flagOut) << what;
+        EXPECT_EQ(result.caret, m.mapViewCaret(c.viewCaret)) << what;
         EXPECT_TRUE(consistent(m)) << what;
     }
+}
+
+// Edits that move a line break: the caret is where the edit puts it in reading order, wherever
+// the words go. Width 10, one unit a byte.
+TEST(MiniEditTyping, CaretFollowsTheRewrap) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::int64_t caret;
+        unsigned char key;
+        int r;
+        std::string after;
+        std::int64_t caretAfter;
+        std::int64_t lineAfter;
+    };
+    const Case cases[] = {
+        {"a letter pushes its word down", "aaaa bbbbb", 10, 'c', 1, "aaaa bbbbbc", 11, 1},
+        {"a letter inside the word that moves", "aaaa bbbbb", 7, 'c', 1, "aaaa bbcbbb", 8, 1},
+        {"a space splits a word over two lines", "aaaaaaaaaa", 5, ' ', 1, "aaaaa aaaaa", 6, 1},
+        {"Backspace lets a word come up", "aaaa bbbbbb", 11, 8, 0, "aaaa bbbbb", 10, 0},
+        {"Backspace inside the word that comes up", "aaaa bbbbbb", 8, 8, 0, "aaaa bbbbb", 7, 0},
+        {"Backspace of the blank joins two words", "aaaa bbbbb cc", 11, 8, 0, "aaaa bbbbbcc", 10,
+         1},
+        {"Backspace on the line below a moved word", "aaaa bbbbbb\r\ncc", 15, 8, 0,
+         "aaaa bbbbbb\r\nc", 14, 2},
+        {"Enter before a word that was wrapped", "aaaa bbbbb", 5, 13, 0, "aaaa \r\nbbbbb", 7, 1},
+        {"Enter at the end", "aaaa bbbbb", 10, 13, 0, "aaaa bbbbb\r\n", 12, 1},
+        {"Enter in the middle of a line", "abc", 1, 13, 0, "a\r\nbc", 3, 1},
+    };
+    for (const auto& c : cases) {
+        MiniEditModel m = model(c.before, 10);
+        bool flag = false;
+        const auto result = m.type({0, c.caret}, c.key, c.r, flag);
+        EXPECT_EQ(m.logical(), c.after) << c.what;
+        EXPECT_EQ(result.caret, (Caret{c.lineAfter, c.caretAfter})) << c.what;
+        EXPECT_EQ(m.mapViewCaret(result.viewCaret), result.caret) << c.what;
+        EXPECT_TRUE(sameAsFresh(m, unitWidth)) << c.what;
+    }
+}
+
+// Keys typed one after the other, each at the caret the one before left (a held key repeats
+// this way): a run of words reads in order however often it wraps, and held Backspace eats
+// backwards.
+TEST(MiniEditTyping, RunsOfKeysStayInReadingOrder) {
+    MiniEditModel m = model("", 10);
+    bool flag = false;
+    Caret caret;
+    std::string typed;
+    for (int word = 0; word < 12; ++word) {
+        for (const char ch : std::string("Slom ")) {
+            caret = m.type(caret, static_cast<unsigned char>(ch), 1, flag).caret;
+            typed += ch;
+        }
+    }
+    EXPECT_EQ(m.logical(), typed);
+    EXPECT_GT(m.lineCount(), 4u);
+    // Backspace held from the middle of the third line.
+    caret = {2, 26};
+    for (int i = 0; i < 14; ++i) caret = m.type(caret, 8, 0, flag).caret;
+    EXPECT_EQ(m.logical(), typed.substr(0, 12) + typed.substr(26));
+    EXPECT_EQ(caret.offset, 12);
+    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+}
+
+// After Clear the table still describes the former text; typing starts at the beginning of
+// the empty text all the same, and goes on in order.
+TEST(MiniEditTyping, TypingAfterClearStartsAtTheBeginning) {
+    MiniEditModel m = model("aaaa bbbb cccc\r\ndd", 10);
+    const Caret stale = m.mapViewCaret(3);
+    m.clear();
+    bool flag = false;
+    auto result = m.type(stale, 'x', 1, flag);
+    result = m.type(result.caret, 'y', 1, flag);
+    result = m.type(result.caret, 13, 0, flag);
+    result = m.type(result.caret, 'z', 1, flag);
+    EXPECT_EQ(m.logical(), "xy\r\nz");
+    EXPECT_EQ(result.caret, (Caret{1, 5}));
 }
 
 TEST(MiniEditTyping, TypedTextReadsInOrderAtTheEnd) {

@@ -268,6 +268,50 @@ TEST_F(LineEditorTest, UnicodeHebrewLettersAreTakenAsTheirBytes) {
     EXPECT_EQ(line(), QByteArray("a") + B({0xE0, 0xF9}) + "b");
 }
 
+// The Hebrew keyboard is read by the key's place, so the table gives the same under any
+// system layout; a letter the system's Hebrew layout made stays that letter.
+TEST_F(LineEditorTest, HebrewKeyboardReadsTheKeysPlace) {
+    struct Case {
+        const char* what;
+        quint32 scanCode;
+        QString text;
+        Qt::KeyboardModifiers mods;
+        QByteArray hebrewKeyboard; // the line after the key
+        QByteArray englishKeyboard;
+    };
+    const QString shin(QChar(0x05E9)), tav(QChar(0x05EA));
+    const Case cases[] = {
+        {"il comma on the ' key", 48, ",", {}, ",", ","},
+        {"il full stop on the / key", 61, ".", {}, ".", "."},
+        {"il tav on the , key", 59, tav, {}, B({0xFA}), B({0xFA})},
+        {"il shin on the a key", 38, shin, {}, B({0xF9}), B({0xF9})},
+        {"US , key: tav", 59, ",", {}, B({0xFA}), ","},
+        {"German z on the US y key: tet", 29, "z", {}, B({0xE8}), B({0xE6})},
+        {"Caps Lock stays the system's", 28, "T", {}, "T", B({0xFA})},
+        {"Shift level: ? on the / key", 61, ".", Qt::ShiftModifier, "?", "."},
+        {"no scan code: the text", 0, "t", {}, B({0xE0}), B({0xE8})},
+    };
+    for (const bool hebrewKeyboard : {true, false}) {
+        if (hebrewKeyboard)
+            useHebrewKeyboard();
+        else
+            useEnglishKeyboard();
+        for (const auto& c : cases) {
+            setLine({}, 0);
+            w->LastKeyHebrew = false;
+            clickNativeKey(edit(), c.scanCode, c.text, c.mods);
+            EXPECT_EQ(line(), hebrewKeyboard ? c.hebrewKeyboard : c.englishKeyboard)
+                << c.what << (hebrewKeyboard ? ", Hebrew keyboard" : ", English keyboard");
+        }
+    }
+    // English language: keys are what the system layout gives.
+    useHebrewKeyboard();
+    useEnglishLanguage();
+    setLine({}, 0);
+    clickNativeKey(edit(), 48, ",");
+    EXPECT_EQ(line(), ",");
+}
+
 TEST_F(LineEditorTest, MouseSetsTheCaretAndSelects) {
     useEnglishLanguage();
     setLine("abcdef", 0);

@@ -3,6 +3,8 @@
 #include "clipboard.h"
 #include "miniedit/Expand.h"
 
+#include "dialogs/Unit4.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -212,6 +214,132 @@ TEST_F(MiniEditTest, TypingAfterClearStaysInsideTheText) {
     QTest::keyClick(m->HebMemo, Qt::Key_Return);
     EXPECT_EQ(logical(), "\xF9\r\n");
     EXPECT_LE(m->HebMemo->caret(), std::int64_t(view().size()));
+}
+
+// Words that wrap onto the next lines as they are typed still read in the order typed, and a
+// Backspace that lets a word come back up removes the byte before the caret.
+TEST_F(MiniEditTest, TypingAcrossLineBreaksThatMove) {
+    expand();
+    useEnglishKeyboard();
+    std::string typed;
+    for (int i = 0; i < 40; ++i) {
+        typeInView("Slom ");
+        typed += "\xF9\xEC\xE5\xEE ";
+    }
+    ASSERT_GT(m->EngMemo.lineCount(), 3u);
+    EXPECT_EQ(logical(), typed);
+
+    // Backspace at the start of the second line's first word: the blank before it goes and
+    // the word comes up.
+    const std::size_t second = m->EngMemo.lines()[1].logicalStart;
+    m->HebMemo->setCaret(m->EngMemo.viewOffsetOf(std::int64_t(second)));
+    m->HebMemoClick();
+    ASSERT_EQ(m->caret().offset, std::int64_t(second));
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    typed.erase(second - 1, 1);
+    EXPECT_EQ(logical(), typed);
+    EXPECT_EQ(m->caret().offset, std::int64_t(second - 1));
+    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    typed.erase(second - 2, 1);
+    EXPECT_EQ(logical(), typed);
+}
+
+// A held key repeats at the caret as it moves: no release comes between the presses.
+TEST_F(MiniEditTest, HeldKeysActAtTheCurrentCaret) {
+    expand();
+    useEnglishKeyboard();
+    m->EngMemo.setLogical("abcdef");
+    m->EngMemoChange();
+    caretAt(0); // the end of "abcdef"
+    for (int i = 0; i < 4; ++i) QTest::keyPress(m->HebMemo, Qt::Key_Backspace);
+    QTest::keyRelease(m->HebMemo, Qt::Key_Backspace);
+    EXPECT_EQ(logical(), "ab");
+    EXPECT_EQ(m->caret().offset, 2);
+
+    for (int i = 0; i < 3; ++i) QTest::keyPress(m->HebMemo, 'S');
+    QTest::keyRelease(m->HebMemo, 'S');
+    typeInView("l");
+    EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xEC");
+    EXPECT_EQ(m->caret().offset, 6);
+    EXPECT_EQ(m->xstart->text(), "6");
+
+    // A letter typed while an arrow key is still down goes where the arrow took the caret.
+    QTest::keyPress(m->HebMemo, Qt::Key_Right); // one byte toward the start, before the l
+    typeInView("T");
+    QTest::keyRelease(m->HebMemo, Qt::Key_Right);
+    EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xFA\xEC");
+}
+
+// Enter leaves the caret at the start of the new line; after Clear, typing starts at the
+// beginning of the empty text.
+TEST_F(MiniEditTest, EnterAndClearLeaveTheCaretWhereTheNextLetterGoes) {
+    expand();
+    useEnglishKeyboard();
+    m->EngMemo.setLogical("abc");
+    m->EngMemoChange();
+    caretAt(0);
+    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    typeInView("S");
+    EXPECT_EQ(logical(), "abc\r\n\xF9");
+    caretAt(2); // between b and a in the view "cba": a|bc
+    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    typeInView("l");
+    EXPECT_EQ(logical(), "a\r\n\xEC"
+                         "bc\r\n\xF9");
+
+    m->Clear->click();
+    typeInView("Slom");
+    EXPECT_EQ(logical(), "\xF9\xEC\xE5\xEE");
+}
+
+// The main menu's shortcuts work while the Mini-edit has the focus; the view keeps its own
+// copy key.
+TEST_F(MiniEditTest, MenuShortcutsWorkInTheMiniEdit) {
+    expand();
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    m->HebMemo->setFocus();
+    QTest::keyClick(m->HebMemo, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(w->English2->isChecked());
+    QTest::keyClick(m->HebMemo, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(w->Hebrew2->isChecked());
+    QTest::keyClick(m->HebMemo, Qt::Key_F1);
+    EXPECT_EQ(w->findChildren<THelpscreens*>().size(), 1);
+
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m));
+    m->EngMemo.setLogical("abc");
+    m->EngMemoChange();
+    m->HebMemo->setCaret(0);
+    QTest::keyClick(m->HebMemo, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(m->HebMemo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardBytes(), "c");
+}
+
+// The caret numbers have room for six digits.
+TEST_F(MiniEditTest, CaretNumbersFitSixDigits) {
+    const QLabel* labels[] = {m->xstart, m->ystart, m->totl};
+    for (std::size_t i = 0; i < std::size(labels); ++i) {
+        const QLabel* l = labels[i];
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance("999999")) << i;
+        EXPECT_LE(l->geometry().right(), m->width()) << i;
+        EXPECT_GT(l->geometry().left(), m->Clear->geometry().right()) << i;
+        if (i > 0) {
+            EXPECT_GT(l->geometry().left(), labels[i - 1]->geometry().right()) << i;
+        }
+    }
+}
+
+// With the Hebrew keyboard, keys count by their place: the system's Hebrew layout gives its
+// comma on the ' key, which stays a comma here.
+TEST_F(MiniEditTest, HebrewKeyboardReadsTheKeysPlace) {
+    expand();
+    useHebrewKeyboard();
+    caretAt(0);
+    clickNativeKey(m->HebMemo, 38, QString(QChar(0x05E9))); // shin
+    clickNativeKey(m->HebMemo, 48, ",");
+    clickNativeKey(m->HebMemo, 61, ".");
+    EXPECT_EQ(logical(), "\xF9,.");
 }
 
 TEST_F(MiniEditTest, KeysAndClicksMoveTheCaretInsideTheText) {

@@ -347,6 +347,66 @@ TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
     EXPECT_TRUE(readAll(configFile("ZEMBA.INI")).contains("Justify=  \r\n"));
 }
 
+// The keys as a user presses them, from the dialog's opening (the focus on Change; the tab
+// order is Change, Ignore, the field).
+TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
+    using Key = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    const Qt::KeyboardModifiers none = Qt::NoModifier, shift = Qt::ShiftModifier;
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;
+        QByteArray after; // the width afterwards
+    };
+    const Case cases[] = {
+        {"Enter on Change confirms", {{Qt::Key_Return, none}}, "12"},
+        {"Enter on Ignore cancels", {{Qt::Key_Tab, none}, {Qt::Key_Return, none}}, "123"},
+        {"Tab to the field types from the left",
+         {{Qt::Key_Tab, none},
+          {Qt::Key_Tab, none},
+          {Qt::Key_9, none},
+          {Qt::Key_5, none},
+          {Qt::Key_Return, none}},
+         "95"},
+        {"Shift+Tab to the field too",
+         {{Qt::Key_Backtab, shift}, {Qt::Key_4, none}, {Qt::Key_Enter, none}},
+         "42"},
+        {"Delete blanks the whole selection",
+         {{Qt::Key_Backtab, shift},
+          {Qt::Key_End, shift},
+          {Qt::Key_Delete, none},
+          {Qt::Key_Return, none}},
+         "  "},
+        {"Backspace blanks the selected position",
+         {{Qt::Key_Backtab, shift},
+          {Qt::Key_Right, shift},
+          {Qt::Key_Backspace, none},
+          {Qt::Key_Return, none}},
+         " 2"},
+        {"a digit over a selection",
+         {{Qt::Key_Backtab, shift},
+          {Qt::Key_End, shift},
+          {Qt::Key_8, none},
+          {Qt::Key_Return, none}},
+         "8 "},
+    };
+    for (const auto& c : cases) {
+        THMain::setSlotText(w->JustLen, "123"); // the field shows "12"
+        const QString caption = w->JustifyLength1->text();
+        useDialog([&](TSetOptions* d) {
+            for (const auto& [k, mods] : c.keys) {
+                ASSERT_TRUE(d->isVisible()) << c.what;
+                QTest::keyClick(d->focusWidget(), k, mods);
+            }
+            EXPECT_FALSE(d->isVisible()) << c.what;
+        });
+        EXPECT_EQ(THMain::slotText(w->JustLen), c.after) << c.what;
+        EXPECT_EQ(w->JustifyLength1->text(),
+                  c.after == "123" ? caption
+                                   : "&Justify Length   [" + QString::fromLatin1(c.after) + "]")
+            << c.what;
+    }
+}
+
 TEST_F(JustifyDialogTest, IgnoreEscAndTheCloseBoxChangeNothing) {
     const QByteArray before = readAll(configFile("ZEMBA.INI"));
     useDialog([](TSetOptions* d) {

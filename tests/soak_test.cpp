@@ -196,8 +196,18 @@ private:
         QCoreApplication::sendEvent(to, &e);
     }
 
-    // A press and its release, or a key held down: repeated presses, then one release.
-    void keyStroke(QWidget* to, const char* where, bool inView) {
+    // True when the key is one of the main menu's shortcuts, which work in both windows: the
+    // menu takes its press, so its release reaches no key-up handler.
+    bool menuShortcut(const Key& k) const {
+        const QKeySequence pressed(k.key | k.mods);
+        for (const QAction* a : w_.findChildren<QAction*>())
+            if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+        return false;
+    }
+
+    // A press and its release, or a key held down: repeated presses, then one release. True
+    // when the key went to the main menu.
+    bool keyStroke(QWidget* to, const char* where, bool inView) {
         const Key k = randomKey(inView);
         int repeats = 0;
         bool x11 = false;
@@ -213,6 +223,7 @@ private:
             sendKey(to, QEvent::KeyPress, k, true);
         }
         sendKey(to, QEvent::KeyRelease, k, false);
+        return menuShortcut(k);
     }
 
     // ------------------------------------------------------------ mouse
@@ -399,8 +410,7 @@ private:
         const bool miniShown = m_.isVisible();
         const int r = below(100);
         if (r < 45 || (!miniShown && r < 70)) {
-            keyStroke(w_.Edit1, "main", false);
-            checkLabels();
+            if (!keyStroke(w_.Edit1, "main", false)) checkLabels();
         } else if (r < 70) {
             keyStroke(m_.HebMemo, "Mini-edit", true);
             caretMapped();

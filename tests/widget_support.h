@@ -77,4 +77,14 @@ private:
     MessageSink previousSink_;
 };
 
+// A key pressed and released as the system delivers it: with the key's native scan code (an
+// X11 key code: the US key's scan code plus 8) and the text the system layout gave it.
+inline void clickNativeKey(QWidget* to, quint32 scanCode, const QString& text,
+                           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent e(type, Qt::Key_unknown, mods, scanCode, 0, 0, text);
+        QCoreApplication::sendEvent(to, &e);
+    }
+}
+
 } // namespace zemba::testing

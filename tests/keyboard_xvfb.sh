@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Keys as the X server delivers them: quick presses of one key, and the Hebrew keyboard under
+# the system's Hebrew layout.
+set -u
+zemba=${1:?usage: keyboard_xvfb.sh path/to/zemba}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip setxkbmap
+xvfb_start
+zemba_start
+
+expect_clipboard() { # what, expected hex
+    local got
+    got=$(clipboard_hex)
+    [ "$got" = "$2" ] || fail "$1: expected '$2', the clipboard held '$got'"
+}
+
+# Hebrew keyboard (Options, Keyboard, Hebrew).
+keys alt+o k h
+keys alt+c
+
+# Five quick presses of Delete are five key-ups: each deletes the byte left of the caret (Home
+# goes to the right end).
+xdotool type --delay 20 "akuoakuo"
+keys Home
+xdotool key --delay 12 Delete Delete Delete Delete Delete
+sleep 0.3
+keys alt+y
+expect_clipboard "five quick Deletes" "ed e5 ec"
+
+# The system layout set to Hebrew: its letters stay letters, and the punctuation keys give
+# what is printed on them (the comma on the ' key, the full stop on the / key).
+keys alt+c
+setxkbmap -layout il || { echo "SKIP: the Hebrew layout cannot be loaded"; exit 77; }
+sleep 0.5
+xdotool key --delay 40 hebrew_shin hebrew_lamed hebrew_waw hebrew_finalmem comma space \
+    hebrew_ayin hebrew_waw hebrew_lamed hebrew_finalmem period
+sleep 0.3
+setxkbmap -layout us
+sleep 0.5
+keys alt+r
+expect_clipboard "Hebrew layout" "f9 ec e5 ed 2c 20 f2 e5 ec ed 2e"
+
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+echo "PASS: quick presses counted one by one; the Hebrew layout typed its punctuation"

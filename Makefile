@@ -17,7 +17,7 @@ SOAK_EVENTS ?= 1000000
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev \
 	libbenchmark-dev xvfb xdotool xclip x11-utils fontconfig fonts-freefont-ttf \
-	fonts-dejavu-core qt6-qpa-plugins clang libclang-rt-14-dev
+	fonts-dejavu-core qt6-qpa-plugins clang libclang-rt-14-dev libxcb1-dev
 BENCH_PACKAGES := vim gnuplot-nox bc
 
 # Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries

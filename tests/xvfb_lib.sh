@@ -89,3 +89,24 @@ clipboard_hex() {
 }
 
 keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
+
+# Answers the program's message boxes for a few seconds; prints how many there were.
+answer_boxes() { # seconds
+    local n=0 end=$((SECONDS + $1)) box
+    while [ "$SECONDS" -lt "$end" ]; do
+        box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+        if [ -n "$box" ]; then
+            xdotool windowfocus --sync "$box" 2>/dev/null
+            xdotool key --clearmodifiers Return
+            n=$((n + 1))
+            for _ in $(seq 30); do
+                xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | grep -qx "$box" || break
+                sleep 0.1
+            done
+            continue
+        fi
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$n"
+}

@@ -1,32 +1,29 @@
 #include "filestore.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace zemba {
 
 namespace {
 
-// A save's own temporary file is the file's name, a dot and six letters or digits. Only
-// those left for a minute are taken for left-overs: a younger one may belong to a save that
-// another instance of the program is making right now.
+// A save's own temporary file is the file's name, a dot and six letters or digits; one that is
+// still there after a save of the same file is a left-over of a save that was cut short.
 void removeLeftovers(const QString& path) {
     const QFileInfo target(path);
-    QDir folder = target.absoluteDir();
     const QString prefix = target.fileName() + QLatin1Char('.');
-    const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const auto entries =
-        folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    const auto entries = target.absoluteDir().entryInfoList({prefix + QStringLiteral("??????")},
+                                                            QDir::Files | QDir::Hidden);
     for (const QFileInfo& info : entries) {
         const QString tail = info.fileName().mid(prefix.size());
         const bool ours = std::all_of(tail.begin(), tail.end(), [](QChar c) {
             return c.unicode() < 0x80 && c.isLetterOrNumber();
         });
-        if (ours && !info.isSymLink() && info.lastModified().toUTC() < old)
-            QFile::remove(info.absoluteFilePath());
+        if (ours && !info.isSymLink()) QFile::remove(info.absoluteFilePath());
     }
 }
 

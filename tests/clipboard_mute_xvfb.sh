@@ -9,6 +9,16 @@ xvfb_require xclip
 xvfb_start
 zemba_start
 
+# An owner that answers is read as before.
+keys alt+c
+printf 'ab' | xclip -selection clipboard -t STRING
+keys ctrl+v alt+y
+got=$(clipboard_hex)
+[ "$got" = "61 62" ] || fail "pasting from an owner that answers gave '$got'"
+keys alt+c
+printf '\xfa\xe9\xf8\xe1\xf2' | xclip -selection clipboard -t STRING
+keys ctrl+v
+
 "$mute" >"$work/mute.out" 2>&1 &
 mute_pid=$!
 trap 'kill "$mute_pid" 2>/dev/null; xvfb_cleanup' EXIT

@@ -382,8 +382,8 @@ bool THMain::isMenuShortcut(const QKeyEvent& key) const {
 
 bool THMain::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->window() == this &&
-               isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+        static_cast<QWidget*>(watched)->window() == this &&
+        isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
         return true; // not accepted: the shortcut goes to the menu
     }
     return QMainWindow::eventFilter(watched, event);
@@ -876,8 +876,8 @@ void THMain::LoadFavourites() {
         throw FileError("Cannot open file " + favouritesPath() +
                         whyNotRead(file.status, kPhrasesReadLimit));
     }
-    const PhraseLoad load = loadPhrases(std::string_view(file.content.constData(),
-                                                         static_cast<std::size_t>(file.content.size())));
+    const PhraseLoad load = loadPhrases(
+        std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
     QList<QByteArray> phrases;
     phrases.reserve(static_cast<qsizetype>(load.phrases.size()));
     for (const auto& p : load.phrases) phrases.append(QByteArray::fromStdString(p));

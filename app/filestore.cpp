@@ -32,8 +32,7 @@ void removeLeftovers(const QString& path) {
 QString whyNotRead(ReadStatus status, qint64 limit) {
     switch (status) {
     case ReadStatus::NotRegular: return QStringLiteral(": it is not a regular file");
-    case ReadStatus::TooLarge:
-        return QStringLiteral(": it is larger than %1 MB").arg(limit >> 20);
+    case ReadStatus::TooLarge: return QStringLiteral(": it is larger than %1 MB").arg(limit >> 20);
     default: return {};
     }
 }
@@ -51,8 +50,7 @@ void saveFile(const QString& path, const QByteArray& content, const SaveMessages
         throw FileError(withPath(messages.cannotCreate, path) +
                         whyNotRead(ReadStatus::NotRegular, 0));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(withPath(messages.cannotCreate, path));
+    if (!file.open(QIODevice::WriteOnly)) throw FileError(withPath(messages.cannotCreate, path));
     // The content is flushed before the commit: an error that only shows when the buffer
     // goes to disk (a full disk) must stop the new file from taking the old one's place.
     if (file.write(content) != content.size() || !file.flush() ||

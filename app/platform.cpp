@@ -106,7 +106,8 @@ FileRead readRegularFile(const QString& path, qint64 limit) {
                 if (have > limit) break;
                 content.resize(std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096)));
             }
-            const ssize_t n = ::read(fd, content.data() + have, static_cast<size_t>(content.size() - have));
+            const ssize_t n =
+                ::read(fd, content.data() + have, static_cast<size_t>(content.size() - have));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 result.status = ReadStatus::Failed;
@@ -129,7 +130,8 @@ FileRead readRegularFile(const QString& path, qint64 limit) {
 }
 
 void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd); // a file system that cannot sync folders has nothing to lose here
     ::close(fd);

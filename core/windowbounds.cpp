@@ -23,8 +23,7 @@ WindowBounds fitWindowBounds(const WindowBounds& wanted, const WindowBounds& des
     const std::int64_t seenY = std::min({std::int64_t{40}, h, deskH});
     const std::int64_t x =
         fit(wanted.left, desktop.left - w + seenX, std::int64_t{desktop.left} + deskW - seenX);
-    const std::int64_t y =
-        fit(wanted.top, desktop.top, std::int64_t{desktop.top} + deskH - seenY);
+    const std::int64_t y = fit(wanted.top, desktop.top, std::int64_t{desktop.top} + deskH - seenY);
     return {static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h)};
 }
 

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(std::strlen(e.what()) == message.size());
         std::size_t nuls = 0;
         for (const char c : number) nuls += c == '\0';
-        check(message.size() == number.size() + nuls * 2 + 2 +
-                                    std::strlen(" is not a valid integer value"));
+        check(message.size() ==
+              number.size() + nuls * 2 + 2 + std::strlen(" is not a valid integer value"));
         check(zemba::withFullStop(message) == message + ".");
     }
 

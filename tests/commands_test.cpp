@@ -126,7 +126,11 @@ TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
     const std::pair<QByteArray, QString> refused[] = {
         {"10001", "The justify width 10001 is too large; the largest is 10000."},
         {"2147483647", "The justify width 2147483647 is too large; the largest is 10000."},
-        {QByteArray("7\0" "2", 3), QString::fromUtf8("'7\u2400" "2' is not a valid integer value.")},
+        {QByteArray("7\0"
+                    "2",
+                    3),
+         QString::fromUtf8("'7\u2400"
+                           "2' is not a valid integer value.")},
     };
     for (const auto& [width, message] : refused) {
         messages.clear();

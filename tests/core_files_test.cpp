@@ -65,10 +65,10 @@ TEST(WindowBounds, KeptUsableAndWithinReach) {
         WindowBounds wanted, desktop, fitted;
     };
     const Case cases[] = {
-        {{147, 179, 521, 279}, desk, {147, 179, 521, 279}},            // as read
+        {{147, 179, 521, 279}, desk, {147, 179, 521, 279}},                   // as read
         {{10, 10, 0, -5}, desk, {10, 10, kMinWindowWidth, kMinWindowHeight}}, // a sliver
-        {{0, 0, 99999, 99999}, desk, {0, 0, 1024, 768}},                 // the desktop at most
-        {{INT32_MAX, INT32_MIN, 300, 200}, desk, {984, 0, 300, 200}},    // 40 pixels in reach
+        {{0, 0, 99999, 99999}, desk, {0, 0, 1024, 768}},                      // the desktop at most
+        {{INT32_MAX, INT32_MIN, 300, 200}, desk, {984, 0, 300, 200}},         // 40 pixels in reach
         {{-5000, 5000, 300, 200}, desk, {-260, 728, 300, 200}},
         {{-100, -100, 500, 400}, {-1280, -50, 1280, 1024}, {-100, -50, 500, 400}},
         // A desktop smaller than the minimum: the window is its size, no range is upside down.

@@ -36,10 +36,13 @@ TEST(StrToInt, RefusesWithTheConversionMessage) {
 
 TEST(StrToInt, ANulByteShowsInTheMessage) {
     try {
-        strToInt(std::string_view("7\0" "2", 3));
+        strToInt(std::string_view("7\0"
+                                  "2",
+                                  3));
         ADD_FAILURE() << "accepted a NUL";
     } catch (const ConvertError& e) {
-        EXPECT_EQ(std::string(e.what()), "'7\xE2\x90\x80" "2' is not a valid integer value");
+        EXPECT_EQ(std::string(e.what()), "'7\xE2\x90\x80"
+                                         "2' is not a valid integer value");
     }
 }
 

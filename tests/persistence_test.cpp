@@ -210,10 +210,12 @@ TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
 TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     // A byte-order mark from an editor is passed over and not written back; a value that is
     // no UTF-8 is saved as the bytes it was.
-    start("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9" "2\r\n"
+    start("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
+          "2\r\n"
           "[Options]\r\nAutosave Options=0\r\n");
     EXPECT_TRUE(w->English1->isChecked());
-    EXPECT_EQ(w->IniSize->text(), QString::fromLatin1("1\xE9" "2"));
+    EXPECT_EQ(w->IniSize->text(), QString::fromLatin1("1\xE9"
+                                                      "2"));
     const QString dir = config.path() + "/zemba/";
     writeAll(dir + "ZEMBA.INI.a1B2c3", "left by a save that was cut short");
     writeAll(dir + "ZEMBA.INI.bak", "the user's own");
@@ -221,7 +223,8 @@ TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     w->Save1->trigger();
     EXPECT_TRUE(messages.empty());
     const QByteArray saved = readAll(configFile("ZEMBA.INI"));
-    EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9" "2\r\n"))
+    EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
+                                 "2\r\n"))
         << saved.toStdString();
     EXPECT_FALSE(QFile::exists(dir + "ZEMBA.INI.a1B2c3"));
     EXPECT_TRUE(QFile::exists(dir + "ZEMBA.INI.bak"));

@@ -25,10 +25,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWheelEvent>
@@ -380,9 +380,8 @@ private:
         // one of them fails and reports.
         commands_.push_back({3, "resize the main window", [this] {
                                  const int menu = w_.menuBar()->height();
-                                 const QSize size(200 + below(500),
-                                                  chance(20) ? menu + below(10)
-                                                             : menu + below(400));
+                                 const QSize size(200 + below(500), chance(20) ? menu + below(10)
+                                                                               : menu + below(400));
                                  note("resize to " + std::to_string(size.width()) + "x" +
                                       std::to_string(size.height()));
                                  w_.resize(size);
@@ -647,8 +646,8 @@ private:
     std::vector<Command> commands_;
     int commandWeights_ = 0;
     bool folderBroken_ = false; // a plain file stands where the configuration folder was
-    bool mapped_ = true;   // the Mini-edit's caret was mapped since it was last cleared
-    bool cleared_ = false; // Clear was the Mini-edit's last change
+    bool mapped_ = true;        // the Mini-edit's caret was mapped since it was last cleared
+    bool cleared_ = false;      // Clear was the Mini-edit's last change
     std::array<std::string, 16> recent_;
     qsizetype longestLine_ = 0;
     std::size_t longestMini_ = 0, mostLines_ = 0;

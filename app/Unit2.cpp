@@ -885,18 +885,16 @@ void THMain::LoadFavourites() {
     if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
         favouritesKept_ = "it holds lines longer than the list takes";
-        const QString which =
-            load.leftOut == 1
-                ? QStringLiteral("line %1 of %2 is").arg(load.firstLeftOut).arg(favouritesPath())
-                : QStringLiteral("%1 lines of %2, the first being line %3, are")
-                      .arg(load.leftOut)
-                      .arg(favouritesPath())
-                      .arg(load.firstLeftOut);
+        // One pass of arg() each: a path may hold "%1" itself.
+        const QString n = QString::number(load.leftOut), first = QString::number(load.firstLeftOut);
+        const QString which = load.leftOut == 1
+                                  ? QStringLiteral("line %1 of %2 is").arg(first, favouritesPath())
+                                  : QStringLiteral("%1 lines of %2, the first being line %3, are")
+                                        .arg(n, favouritesPath(), first);
         reportError(QStringLiteral("Unable to insert a line: %1 longer than %2 bytes. The list "
                                    "leaves %3 out, and the file is kept as it is.")
-                        .arg(which)
-                        .arg(kPhraseLimit)
-                        .arg(load.leftOut == 1 ? "it" : "them"));
+                        .arg(which, QString::number(kPhraseLimit),
+                             load.leftOut == 1 ? QStringLiteral("it") : QStringLiteral("them")));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/convert.h"
 #include "core/textops.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

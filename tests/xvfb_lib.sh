@@ -16,8 +16,10 @@ xvfb_start() {
     local attempt
     for attempt in 1 2 3; do
         : >"$work/display"
-        # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test.
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 250 -arinterval 30 \
+        # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test. No
+        # reset when the last client leaves: a program started again at that moment would
+        # find no server.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 250 -arinterval 30 \
             3>"$work/display" 2>"$work/xvfb.log" &
         xvfb=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done

@@ -17,7 +17,7 @@ SOAK_EVENTS ?= 1000000
 
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev \
 	libbenchmark-dev xvfb xdotool xclip x11-utils fontconfig fonts-freefont-ttf \
-	libxcb-xkb-dev x11-xkb-utils \
+	libxcb-xkb-dev x11-xkb-utils libxcb1-dev \
 	fonts-dejavu-core qt6-qpa-plugins clang libclang-rt-14-dev
 BENCH_PACKAGES := vim gnuplot-nox bc
 

@@ -8,6 +8,7 @@
 #include "core/readingorder.h"
 #include "core/textops.h"
 #include "core/webhebrew.h"
+#include "core/windowbounds.h"
 #include "dialogs/Unit1.h"
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit4.h"
@@ -147,7 +148,6 @@ void THMain::buildControls() {
     client = named(new QWidget(this), "ClientArea");
     setCentralWidget(client);
     setBackground(client, kWindowBlue);
-    client->installEventFilter(this); // its size events drive the layout
 
     Panel3 = named(new QFrame(client), "Panel3");
     Panel3->setGeometry(0, 0, 513, 29);
@@ -387,14 +387,20 @@ bool THMain::isMenuShortcut(const QKeyEvent& key) const {
 }
 
 bool THMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == client && event->type() == QEvent::Resize) {
-        guarded([this] { FormResize(); });
-    } else if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
-               static_cast<QWidget*>(watched)->window() == this &&
-               isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == this &&
+        isMenuShortcut(*static_cast<QKeyEvent*>(event))) {
         return true; // not accepted: the shortcut goes to the menu
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void THMain::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event); // the client area has its new size from here on
+    // Once for every change of the window's size, whatever the client area does. What the
+    // handler reports waits until the window system's resize is over.
+    const ReportsAfterEvent after;
+    guarded([this] { FormResize(); });
 }
 
 void THMain::closeEvent(QCloseEvent* event) {
@@ -652,7 +658,7 @@ void THMain::JustifyClick() {
     // The width is read afresh; a width that is no number stops here with the line unchanged.
     // The padded line is written at once: spaces in front end no word, so the final-letter
     // correction gives what it would give after each single space.
-    const int width = strToInt(JustLen->text().toStdString());
+    const int width = justifyWidth(JustLen->text().toStdString());
     Edit1->setText(toBytes(justifyText(Edit1->text().toStdString(), width)));
     Edit1->setFocus();
 }
@@ -744,8 +750,21 @@ std::string utf8(const QString& s) {
     return s.toUtf8().toStdString();
 }
 
-QString fromFile(const std::string& s) {
-    return messageText(s.c_str());
+// A text value read from the options file is shown as UTF-8 where it is valid UTF-8, else as
+// Latin-1; the bytes it came from are kept with it, so that a save writes back exactly those
+// bytes while the text has not changed.
+const char* const kFileBytes = "fileBytes";
+
+void setFromFile(QLabel* slot, const std::string& bytes) {
+    slot->setText(messageText(bytes.c_str()));
+    slot->setProperty(kFileBytes, QByteArray::fromStdString(bytes));
+}
+
+std::string toFile(const QLabel* slot) {
+    const QVariant bytes = slot->property(kFileBytes);
+    if (bytes.isValid() && messageText(bytes.toByteArray().constData()) == slot->text())
+        return bytes.toByteArray().toStdString();
+    return utf8(slot->text());
 }
 
 } // namespace
@@ -760,15 +779,19 @@ QString THMain::favouritesPath() const {
 void THMain::SaveOptions() {
     // The keys are written into the file as it is now, so lines of its own stay as they were;
     // the whole file is then replaced at once.
+    // A file that cannot be read in full is left as it is: writing it would lose its lines.
     IniText ini;
-    if (const auto content = readFileIfPresent(optionsPath(), "Unable to write to %1"))
-        ini = IniText(content->toStdString());
+    const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
+    if (file.status != ReadStatus::Read && file.status != ReadStatus::Missing)
+        throw FileError("Unable to write to " + optionsPath() +
+                        whyNotRead(file.status, kOptionsReadLimit));
+    if (file.status == ReadStatus::Read) ini = IniText(file.content.toStdString());
     ini.write(kOptions, "Autosave Options", iniBooleanText(AutosaveOption1->isChecked()));
     ini.write(kOptions, "Autosave Favourites", iniBooleanText(AutosaveFavourites1->isChecked()));
     ini.write(kOptions, "Save Window Settings", iniBooleanText(SaveWindowSettings1->isChecked()));
     ini.write(kEditor, "Justify", slotText(JustLen).toStdString());
-    ini.write(kEditor, "Font", utf8(Inifont->text()));
-    ini.write(kEditor, "FontSize", utf8(IniSize->text()));
+    ini.write(kEditor, "Font", toFile(Inifont));
+    ini.write(kEditor, "FontSize", toFile(IniSize));
     ini.write(kEditor, "Keyboard", Hebrew1->isChecked() ? "Hebrew" : "English");
     ini.write(kEditor, "Language", Hebrew2->isChecked() ? "Hebrew" : "English");
     ini.write(kEditor, "Autocorrect", iniBooleanText(Autocorrect1->isChecked()));
@@ -787,19 +810,23 @@ void THMain::AutosaveOptions() {
 void THMain::LoadOptions() {
     // Reading never writes: Autosave Options is read last but one, so the keyboard switch and
     // the window bounds below find it still off.
+    // An options file that cannot be opened gives the defaults, like a missing one. One that
+    // is no file at all, or too large to be an options file, is also said to the user.
     IniText ini;
-    try {
-        if (const auto content = readFileIfPresent(optionsPath(), "Cannot open file %1"))
-            ini = IniText(content->toStdString());
-    } catch (const FileError&) {
-        // An options file that cannot be read gives the defaults, like a missing one.
+    const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
+    if (file.status == ReadStatus::Read) {
+        ini = IniText(file.content.toStdString());
+    } else if (file.status == ReadStatus::NotRegular || file.status == ReadStatus::TooLarge) {
+        reportError("Cannot open file " + optionsPath() +
+                    whyNotRead(file.status, kOptionsReadLimit) +
+                    ". The default options are used, and the file is kept as it is.");
     }
     const auto text = [&](const char* section, const char* key, const char* fallback) {
         return ini.read(section, key).value_or(fallback);
     };
     setSlotText(JustLen, QByteArray::fromStdString(text(kEditor, "Justify", "72")));
-    Inifont->setText(fromFile(text(kEditor, "Font", "Web Hebrew Monospace")));
-    IniSize->setText(fromFile(text(kEditor, "FontSize", "12")));
+    setFromFile(Inifont, text(kEditor, "Font", "Web Hebrew Monospace"));
+    setFromFile(IniSize, text(kEditor, "FontSize", "12"));
     if (text(kEditor, "Keyboard", "Hebrew") == "English")
         SelectEnglishKeyboard();
     else
@@ -818,22 +845,18 @@ void THMain::LoadOptions() {
     AutosaveFavourites1->setChecked(iniBoolean(ini.read(kOptions, "Autosave Favourites"), true));
 }
 
-// Window bounds from the file are used as read, within reason: the size is kept between the
-// window's minimum and the size of the desktop, and the window is kept where it can be seen.
+// Window bounds from the file are used as read, within reason: the window keeps a usable size
+// no larger than the desktop, and stays where it can be reached.
 void THMain::applyWindowBounds(int left, int top, int width, int height) {
     QRect desktop(0, 0, 4096, 4096);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         desktop = screen->virtualGeometry();
-    const int w =
-        std::clamp(width, minimumSizeHint().width() / 4 + 1, std::max(desktop.width(), 1));
-    const int h =
-        std::clamp(height, minimumSizeHint().height() / 4 + 1, std::max(desktop.height(), 1));
-    const int x = std::clamp(left, desktop.left() - w + 40, desktop.right() - 40);
-    const int y = std::clamp(top, desktop.top(), desktop.bottom() - 40);
-    move(x, this->y());
-    move(this->x(), y);
-    resize(w, this->height());
-    resize(this->width(), h);
+    const WindowBounds b = fitWindowBounds(
+        {left, top, width, height}, {desktop.x(), desktop.y(), desktop.width(), desktop.height()});
+    move(b.left, this->y());
+    move(this->x(), b.top);
+    resize(b.width, this->height());
+    resize(this->width(), b.height);
 }
 
 void THMain::AutosaveOption1Click() {
@@ -863,15 +886,39 @@ void THMain::JustifyLength1Click() {
 // ------------------------------------------------------------------------ favourite phrases
 
 void THMain::LoadFavourites() {
-    const auto content = readFileIfPresent(favouritesPath(), "Cannot open file %1");
-    if (!content) return;
+    const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
+    if (file.status == ReadStatus::Missing) return;
+    if (file.status != ReadStatus::Read) {
+        favouritesKept_ = "it could not be read at start-up";
+        throw FileError("Cannot open file " + favouritesPath() +
+                        whyNotRead(file.status, kPhrasesReadLimit));
+    }
+    const PhraseLoad load = loadPhrases(
+        std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
     QList<QByteArray> phrases;
-    for (const auto& p : readPhrases(content->toStdString()))
-        phrases.append(QByteArray::fromStdString(p));
+    phrases.reserve(static_cast<qsizetype>(load.phrases.size()));
+    for (const auto& p : load.phrases) phrases.append(QByteArray::fromStdString(p));
     Favorites->setPhrases(phrases);
+    if (load.leftOut > 0) {
+        // A phrase that long is refused when it is added; the file keeps it.
+        favouritesKept_ = "it holds lines longer than the list takes";
+        // One pass of arg() each: a path may hold "%1" itself.
+        const QString n = QString::number(load.leftOut), first = QString::number(load.firstLeftOut);
+        const QString which = load.leftOut == 1
+                                  ? QStringLiteral("line %1 of %2 is").arg(first, favouritesPath())
+                                  : QStringLiteral("%1 lines of %2, the first being line %3, are")
+                                        .arg(n, favouritesPath(), first);
+        reportError(QStringLiteral("Unable to insert a line: %1 longer than %2 bytes. The list "
+                                   "leaves %3 out, and the file is kept as it is.")
+                        .arg(which, QString::number(kPhraseLimit),
+                             load.leftOut == 1 ? QStringLiteral("it") : QStringLiteral("them")));
+    }
 }
 
 void THMain::SaveFavourites() {
+    if (!favouritesKept_.isEmpty())
+        throw FileError("Cannot create file " + favouritesPath() + ": " + favouritesKept_ +
+                        ", so it is kept as it is");
     std::vector<std::string> phrases;
     for (const auto& p : Favorites->phrases()) phrases.push_back(p.toStdString());
     saveFile(favouritesPath(), QByteArray::fromStdString(writePhrases(phrases)),

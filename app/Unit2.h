@@ -188,6 +188,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -202,6 +203,10 @@ private:
                      bool checked = false);
     void onTriggered(QAction* action, void (THMain::*handler)());
     bool isMenuShortcut(const QKeyEvent& key) const;
+
+    // Why the favourites file is kept as it is; empty while it may be saved. A file that
+    // could not be read in full at start-up is never written over.
+    QString favouritesKept_;
 };
 
 // The main window's single instance, set while it is created.

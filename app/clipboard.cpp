@@ -2,12 +2,14 @@
 
 #include "core/convert.h"
 #include "core/readingorder.h"
+#include "platform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace zemba {
 
@@ -51,6 +53,9 @@ std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
 }
 
 std::optional<QByteArray> bytesFromClipboard() {
+    // A program that holds the clipboard and never answers is asked once, briefly.
+    if (!clipboardOwnerAnswers(1000))
+        throw std::runtime_error("The clipboard did not answer; nothing was pasted");
     return bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
 }
 

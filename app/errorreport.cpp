@@ -5,6 +5,9 @@
 #include <QMessageBox>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <vector>
+
 namespace zemba {
 
 namespace {
@@ -20,7 +23,87 @@ MessageSink& sink() {
     return s;
 }
 
+struct Waiting {
+    MessageKind kind;
+    QString text;
+};
+std::vector<Waiting> waiting;
+int windowEventDepth = 0;
+bool flushPosted = false;
+bool flushing = false;
+
+void postFlush();
+
+void flushWaiting() {
+    flushPosted = false;
+    if (flushing) return; // the running flush shows it after the box on screen
+    if (windowEventDepth > 0) {
+        postFlush();
+        return;
+    }
+    flushing = true;
+    while (!waiting.empty()) {
+        const Waiting next = waiting.front();
+        waiting.erase(waiting.begin());
+        sink()(next.kind, next.text);
+    }
+    flushing = false;
+}
+
+void postFlush() {
+    if (flushPosted) return;
+    flushPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &flushWaiting, Qt::QueuedConnection);
+}
+
+void deliver(MessageKind kind, const QString& text) {
+    if (windowEventDepth == 0 || !QCoreApplication::instance()) {
+        sink()(kind, text);
+        return;
+    }
+    const bool already = std::any_of(waiting.begin(), waiting.end(), [&](const Waiting& w) {
+        return w.kind == kind && w.text == text;
+    });
+    if (!already) waiting.push_back({kind, text});
+    postFlush();
+}
+
 } // namespace
+
+ReportsAfterEvent::ReportsAfterEvent(bool active) : active_(active) {
+    if (active_) ++windowEventDepth;
+}
+
+ReportsAfterEvent::~ReportsAfterEvent() {
+    if (active_) --windowEventDepth;
+}
+
+bool reportsWait() {
+    return windowEventDepth > 0;
+}
+
+bool isWindowSystemEvent(int type) {
+    switch (type) {
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+    case QEvent::Paint:
+    case QEvent::UpdateRequest:
+    case QEvent::UpdateLater:
+    case QEvent::Expose:
+    case QEvent::LayoutRequest:
+    case QEvent::WindowStateChange:
+    case QEvent::Polish:
+    case QEvent::PolishRequest:
+    case QEvent::PlatformSurface:
+    case QEvent::ScreenChangeInternal:
+    case QEvent::ZOrderChange: return true;
+    default: return false;
+    }
+}
 
 QString titleFromProgramPath(const QString& path) {
     // Either separator ends a folder, so Windows paths read the same everywhere.
@@ -40,7 +123,7 @@ MessageSink setMessageSink(MessageSink s) {
 }
 
 void showMessage(const QString& text) {
-    sink()(MessageKind::Information, text);
+    deliver(MessageKind::Information, text);
 }
 
 QString messageText(const char* bytes) {
@@ -53,16 +136,17 @@ QString messageText(const char* bytes) {
 void reportError(const QString& message) {
     QString text = message;
     if (!text.isEmpty() && text.back() > QLatin1Char('.')) text += QLatin1Char('.');
-    sink()(MessageKind::Error, text);
+    deliver(MessageKind::Error, text);
 }
 
 void reportError(const std::exception& error) {
-    sink()(MessageKind::Error, messageText(withFullStop(error.what()).c_str()));
+    deliver(MessageKind::Error, messageText(withFullStop(error.what()).c_str()));
 }
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    const ReportsAfterEvent scope(isWindowSystemEvent(event->type()));
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& e) {

@@ -23,6 +23,26 @@ enum class MessageKind { Information, Error };
 using MessageSink = std::function<void(MessageKind, const QString&)>;
 MessageSink setMessageSink(MessageSink sink); // returns the previous sink
 
+// While a window-system event is handled (a resize, a show, a paint), messages wait: a
+// message box runs an event loop of its own, which must not run inside such an event. They
+// are shown, in order, once the event loop is reached again; one that is already waiting is
+// not queued twice. Application::notify opens this scope for those events; a handler that
+// runs from one by another way opens it too.
+class ReportsAfterEvent {
+public:
+    explicit ReportsAfterEvent(bool active = true);
+    ~ReportsAfterEvent();
+    ReportsAfterEvent(const ReportsAfterEvent&) = delete;
+    ReportsAfterEvent& operator=(const ReportsAfterEvent&) = delete;
+
+private:
+    bool active_;
+};
+// True while messages wait (inside such an event).
+bool reportsWait();
+// Whether an event of this type comes from the window system's handling of a window.
+bool isWindowSystemEvent(int type);
+
 void showMessage(const QString& text);
 // The standard error report: the error's message with a full stop added where the last
 // character sorts after ".", in an error box.

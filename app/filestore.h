@@ -2,10 +2,11 @@
 // it into place, so a failed save (a full disk, a crash) leaves the old file whole.
 #pragma once
 
+#include "platform.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,17 +19,28 @@ public:
         : std::runtime_error(message.toUtf8().toStdString()) {}
 };
 
-// The content of the plain file at `path`, or nothing when there is none (a folder of that
-// name does not count). A file that is there but cannot be read throws
-// FileError(`cannotOpen` with the path).
-std::optional<QByteArray> readFileIfPresent(const QString& path, const char* cannotOpen);
+// How much of each file is read at most: far more than the program ever writes, little
+// enough that a file of junk cannot freeze it.
+inline constexpr qint64 kOptionsReadLimit = 4 << 20;
+inline constexpr qint64 kPhrasesReadLimit = 32 << 20;
+
+// Why a file was not read, to follow a message: ": it is not a regular file", ": it is larger
+// than 4 MB"; empty for a file that could not be opened, whose message says so already.
+QString whyNotRead(ReadStatus status, qint64 limit);
+
+// Fills `message` with the path: "%1" in it stands for the path, and a message without "%1"
+// is used as it is.
+QString withPath(const char* message, const QString& path);
 
 struct SaveMessages {
     const char* cannotCreate; // the file cannot be created or replaced ("%1" is the path)
     const char* writeFailed;  // writing it failed part-way
 };
 
-// Saves `content` as the file at `path`, creating its folder when missing. Throws FileError.
+// Saves `content` as the file at `path`, creating its folder when missing. A link is written
+// through only to a regular file or to nothing; anything else at the path (a device, a named
+// pipe, a folder) is left alone and reported. After a save, temporary files of earlier saves
+// that were cut short are removed. Throws FileError.
 void saveFile(const QString& path, const QByteArray& content, const SaveMessages& messages);
 
 } // namespace zemba

@@ -2,15 +2,35 @@
 
 #include "core/filelocations.h"
 
+#include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
+#include <algorithm>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#ifdef ZEMBA_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 #ifdef ZEMBA_HAVE_XCB_XKB
 #include <QtGui/qguiapplication_platform.h>
 
-#include <xcb/xcb.h>
 // The XKB header names a field "explicit", which C++ reserves.
 #define explicit explicit_field
 #include <xcb/xkb.h>
@@ -58,5 +78,190 @@ void useDetectableKeyRepeat() {
         c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
 #endif
 }
+
+} // namespace zemba
+
+namespace zemba {
+
+#ifndef Q_OS_WIN
+
+namespace {
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    return FileKind::Other;
+}
+
+} // namespace
+
+FileKind fileKind(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreachable;
+    return kindOf(st.st_mode);
+}
+
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: opening a device can itself do something.
+    switch (fileKind(path)) {
+    case FileKind::Missing:
+    case FileKind::Folder: return {ReadStatus::Missing, {}};
+    case FileKind::Other: return {ReadStatus::NotRegular, {}};
+    case FileKind::Unreachable: return {ReadStatus::Failed, {}};
+    case FileKind::Regular: break;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
+    FileRead result{ReadStatus::Read, {}};
+    struct stat st {};
+    // The path may have been changed between the look and the open.
+    if (::fstat(fd, &st) != 0) {
+        result.status = ReadStatus::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result.status = S_ISDIR(st.st_mode) ? ReadStatus::Missing : ReadStatus::NotRegular;
+    } else if (st.st_size > limit) {
+        result.status = ReadStatus::TooLarge;
+    } else {
+        // The size may grow while it is read: at most one byte past the limit is taken.
+        QByteArray content(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qint64 have = 0;
+        for (;;) {
+            if (have == content.size()) {
+                if (have > limit) break;
+                content.resize(std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096)));
+            }
+            const ssize_t n =
+                ::read(fd, content.data() + have, static_cast<size_t>(content.size() - have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.status = ReadStatus::Failed;
+                break;
+            }
+            if (n == 0) break;
+            have += n;
+        }
+        if (result.status == ReadStatus::Read) {
+            if (have > limit) {
+                result.status = ReadStatus::TooLarge;
+            } else {
+                content.truncate(static_cast<qsizetype>(have));
+                result.content = std::move(content);
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd); // a file system that cannot sync folders has nothing to lose here
+    ::close(fd);
+}
+
+#else // Windows
+
+FileKind fileKind(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return FileKind::Missing;
+    if (info.isDir()) return FileKind::Folder;
+    return info.isFile() ? FileKind::Regular : FileKind::Other;
+}
+
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    switch (fileKind(path)) {
+    case FileKind::Missing:
+    case FileKind::Folder: return {ReadStatus::Missing, {}};
+    case FileKind::Other: return {ReadStatus::NotRegular, {}};
+    case FileKind::Unreachable: return {ReadStatus::Failed, {}};
+    case FileKind::Regular: break;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {ReadStatus::Failed, {}};
+    if (file.size() > limit) return {ReadStatus::TooLarge, {}};
+    QByteArray content = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError) return {ReadStatus::Failed, {}};
+    if (content.size() > limit) return {ReadStatus::TooLarge, {}};
+    return {ReadStatus::Read, content};
+}
+
+void syncFolder(const QString&) {} // NTFS keeps a completed rename in its journal
+
+#endif
+
+#ifdef ZEMBA_HAVE_XCB
+
+namespace {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+}
+
+// One question to the clipboard's owner, on a connection of its own, so that its answer, or
+// the lack of one, never stands in the way of the window system's other events.
+bool askOwner(xcb_connection_t* c, int screenNumber, int timeoutMs) {
+    const xcb_atom_t clipboard = atom(c, "CLIPBOARD");
+    const xcb_atom_t targets = atom(c, "TARGETS");
+    const xcb_atom_t property = atom(c, "ZEMBA_CLIPBOARD_PROBE");
+    if (clipboard == XCB_ATOM_NONE || targets == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
+        return true;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
+    const bool hasOwner = owner && owner->owner != XCB_WINDOW_NONE;
+    std::free(owner);
+    if (!hasOwner) return true;
+
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
+    if (it.rem == 0) return true;
+    const xcb_window_t window = xcb_generate_id(c);
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_convert_selection(c, window, clipboard, targets, property, XCB_CURRENT_TIME);
+    xcb_flush(c);
+
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const bool answer = (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
+            std::free(event);
+            if (answer) return true;
+        }
+        if (xcb_connection_has_error(c)) return true;
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0) return false;
+        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return true;
+    }
+}
+
+} // namespace
+
+bool clipboardOwnerAnswers(int timeoutMs) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    // The program's own copy is served without asking the window system.
+    if (QGuiApplication::clipboard()->ownsClipboard()) return true;
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    const bool answered = xcb_connection_has_error(c) ? true : askOwner(c, screen, timeoutMs);
+    xcb_disconnect(c);
+    return answered;
+}
+
+#else
+
+bool clipboardOwnerAnswers(int) {
+    return true;
+}
+
+#endif
 
 } // namespace zemba

@@ -1,7 +1,9 @@
 // The few things that differ between systems: where a bare file name lives, the fonts that
-// stand in for ones the system does not have, how the X server reports held keys.
+// stand in for ones the system does not have, how the X server reports held keys, how files
+// are opened and synced, and asking the clipboard's owner whether it answers at all.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace zemba {
@@ -16,8 +18,7 @@ QString placeFile(const QString& path);
 // when they are not installed; they apply only to families the system lacks.
 void installFontSubstitutes();
 
-// On X11, asks the server to send a held key as repeated presses with one release at the end,
-// instead of a release/press pair for every repeat. Elsewhere it does nothing.
-void useDetectableKeyRepeat();
+// stand in for ones the system does not have, how the X server reports held keys, how files
+// are opened and synced, and asking the clipboard's owner whether it answers at all.
 
 } // namespace zemba

@@ -6,7 +6,14 @@ namespace zemba {
 
 int strToInt(std::string_view text) {
     const auto fail = [&] {
-        return ConvertError("'" + std::string(text) + "' is not a valid integer value");
+        std::string shown;
+        for (const char c : text) {
+            if (c == '\0')
+                shown += "\xE2\x90\x80"; // U+2400, the symbol for null
+            else
+                shown += c;
+        }
+        return ConvertError("'" + shown + "' is not a valid integer value");
     };
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
@@ -23,6 +30,14 @@ int strToInt(std::string_view text) {
     if (negative) value = -value;
     if (value > INT32_MAX || value < INT32_MIN) throw fail();
     return static_cast<int>(value);
+}
+
+int justifyWidth(std::string_view text) {
+    const int width = strToInt(text);
+    if (width > kJustifyLimit)
+        throw ConvertError("The justify width " + std::to_string(width) +
+                           " is too large; the largest is " + std::to_string(kJustifyLimit));
+    return width;
 }
 
 std::string withFullStop(std::string message) {

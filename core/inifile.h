@@ -12,6 +12,7 @@ namespace zemba {
 class IniText {
 public:
     IniText() = default;
+    // A UTF-8 byte-order mark at the start is passed over.
     explicit IniText(std::string_view content);
 
     // The value of a key, or nothing when the section or the key is missing. Section and key

@@ -2,18 +2,41 @@
 
 namespace zemba {
 
-std::vector<std::string> readPhrases(std::string_view content) {
-    std::vector<std::string> phrases;
+namespace {
+
+// Calls `line` with each line of the file, in order.
+template <class F> void forEachLine(std::string_view content, F&& line) {
     std::size_t p = 0;
     const auto at = [&](std::size_t i) { return i < content.size() ? content[i] : '\0'; };
     while (at(p) != '\0') {
         const std::size_t start = p;
         while (at(p) != '\0' && at(p) != '\r' && at(p) != '\n') ++p;
-        phrases.emplace_back(content.substr(start, p - start));
+        line(content.substr(start, p - start));
         if (at(p) == '\r') ++p;
         if (at(p) == '\n') ++p;
     }
+}
+
+} // namespace
+
+std::vector<std::string> readPhrases(std::string_view content) {
+    std::vector<std::string> phrases;
+    forEachLine(content, [&](std::string_view line) { phrases.emplace_back(line); });
     return phrases;
+}
+
+PhraseLoad loadPhrases(std::string_view content) {
+    PhraseLoad load;
+    std::size_t number = 0;
+    forEachLine(content, [&](std::string_view line) {
+        ++number;
+        if (line.size() <= kPhraseLimit) {
+            load.phrases.emplace_back(line);
+        } else if (load.leftOut++ == 0) {
+            load.firstLeftOut = number;
+        }
+    });
+    return load;
 }
 
 std::string writePhrases(const std::vector<std::string>& phrases) {

@@ -40,6 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(joined == kept);
 
+    // Loading for the list leaves out exactly the lines that are too long.
+    const zemba::PhraseLoad load = zemba::loadPhrases(content);
+    std::vector<std::string> fitting;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < phrases.size(); ++i) {
+        if (phrases[i].size() <= zemba::kPhraseLimit)
+            fitting.push_back(phrases[i]);
+        else if (first == 0)
+            first = i + 1;
+    }
+    check(load.phrases == fitting);
+    check(load.leftOut == phrases.size() - fitting.size() && load.firstLeftOut == first);
+
     // The input as a list: NUL separates the phrases, CR and LF are left out.
     std::vector<std::string> list(1);
     for (const char c : content) {

@@ -114,11 +114,33 @@ TEST_F(CommandsTest, JustifyWithABadWidthReportsItAndChangesNothing) {
     }
 }
 
-TEST_F(CommandsTest, JustifyToAVeryLargeWidth) {
-    THMain::setSlotText(w->JustLen, "100000");
+TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
+    THMain::setSlotText(w->JustLen, "10000");
     w->Justify->click();
-    EXPECT_EQ(line().size(), 100000);
+    EXPECT_EQ(line().size(), 10000);
     EXPECT_TRUE(line().endsWith("\xFA\xE9\xF8\xE1\xF2"));
+    EXPECT_TRUE(messages.empty());
+
+    // A width from a hand-edited file beyond it is refused, the line left as it was; a NUL
+    // in a width shows in the message instead of ending it.
+    const std::pair<QByteArray, QString> refused[] = {
+        {"10001", "The justify width 10001 is too large; the largest is 10000."},
+        {"2147483647", "The justify width 2147483647 is too large; the largest is 10000."},
+        {QByteArray("7\0"
+                    "2",
+                    3),
+         QString::fromUtf8("'7\u2400"
+                           "2' is not a valid integer value.")},
+    };
+    for (const auto& [width, message] : refused) {
+        messages.clear();
+        THMain::setSlotText(w->JustLen, width);
+        setLine("abc", 1);
+        w->Justify->click();
+        EXPECT_EQ(line(), "abc");
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, message);
+    }
 }
 
 TEST_F(CommandsTest, JustifyCorrectsFinalLettersOfAnUncorrectedLine) {

@@ -1,5 +1,6 @@
 #include "core/inifile.h"
 #include "core/phrasefile.h"
+#include "core/windowbounds.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,38 @@ TEST(IniRead, LongValuesAreCutAndJunkIsHarmless) {
     EXPECT_EQ(binary.read("Options", "Autosave Options"), std::nullopt);
     const IniText nuls(std::string("[S]\r\nK=a\0b\r\n", 12));
     EXPECT_EQ(nuls.read("S", "K"), std::string("a\0b", 3));
+}
+
+TEST(IniRead, AByteOrderMarkIsPassedOverAndNotWrittenBack) {
+    IniText ini("\xEF\xBB\xBF[Editor]\r\nFont=A\r\n");
+    EXPECT_EQ(ini.read("Editor", "Font"), "A");
+    ini.write("Editor", "Font", "B");
+    EXPECT_EQ(ini.text(), "[Editor]\r\nFont=B\r\n");
+    // Only at the very start, and only the whole mark.
+    EXPECT_EQ(IniText("\xEF\xBB[Editor]\r\nFont=A").read("Editor", "Font"), std::nullopt);
+}
+
+TEST(WindowBounds, KeptUsableAndWithinReach) {
+    const WindowBounds desk{0, 0, 1024, 768};
+    struct Case {
+        WindowBounds wanted, desktop, fitted;
+    };
+    const Case cases[] = {
+        {{147, 179, 521, 279}, desk, {147, 179, 521, 279}},                   // as read
+        {{10, 10, 0, -5}, desk, {10, 10, kMinWindowWidth, kMinWindowHeight}}, // a sliver
+        {{0, 0, 99999, 99999}, desk, {0, 0, 1024, 768}},                      // the desktop at most
+        {{INT32_MAX, INT32_MIN, 300, 200}, desk, {984, 0, 300, 200}},         // 40 pixels in reach
+        {{-5000, 5000, 300, 200}, desk, {-260, 728, 300, 200}},
+        {{-100, -100, 500, 400}, {-1280, -50, 1280, 1024}, {-100, -50, 500, 400}},
+        // A desktop smaller than the minimum: the window is its size, no range is upside down.
+        {{50, 50, 0, 0}, {0, 0, 100, 30}, {50, 0, 100, 30}},
+        {{5, 5, 10, 10}, {0, 0, 0, 0}, {0, 0, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const WindowBounds got = fitWindowBounds(c.wanted, c.desktop);
+        EXPECT_EQ(got, c.fitted) << got.left << "," << got.top << " " << got.width << "x"
+                                 << got.height;
+    }
 }
 
 TEST(IniWrite, ChangesOnlyTheKeyWritten) {
@@ -124,6 +157,27 @@ TEST(PhraseFile, Reading) {
         {"x\xE0\xFA\x01", {"x\xE0\xFA\x01"}},
     };
     for (const auto& [content, phrases] : cases) EXPECT_EQ(readPhrases(content), phrases);
+}
+
+TEST(PhraseFile, LoadingLeavesOutLinesTooLongForTheList) {
+    const std::string limit(kPhraseLimit, 'x'), over(kPhraseLimit + 1, 'y');
+    struct Case {
+        std::string content;
+        Phrases phrases;
+        std::size_t leftOut, first;
+    };
+    const Case cases[] = {
+        {"a\r\nb", {"a", "b"}, 0, 0},
+        {limit + "\r\n", {limit}, 0, 0},
+        {"a\r\n" + over + "\r\nb\r\n" + over, {"a", "b"}, 2, 2},
+        {over, {}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const PhraseLoad load = loadPhrases(c.content);
+        EXPECT_EQ(load.phrases, c.phrases);
+        EXPECT_EQ(load.leftOut, c.leftOut);
+        EXPECT_EQ(load.firstLeftOut, c.first);
+    }
 }
 
 TEST(PhraseFile, WritingAndBack) {

@@ -34,6 +34,34 @@ TEST(StrToInt, RefusesWithTheConversionMessage) {
     }
 }
 
+TEST(StrToInt, ANulByteShowsInTheMessage) {
+    try {
+        strToInt(std::string_view("7\0"
+                                  "2",
+                                  3));
+        ADD_FAILURE() << "accepted a NUL";
+    } catch (const ConvertError& e) {
+        EXPECT_EQ(std::string(e.what()), "'7\xE2\x90\x80"
+                                         "2' is not a valid integer value");
+    }
+}
+
+TEST(JustifyWidth, BoundedAboveOnly) {
+    for (const auto& [text, width] : std::initializer_list<std::pair<const char*, int>>{
+             {"72", 72}, {" 7", 7}, {"0", 0}, {"-5", -5}, {"10000", kJustifyLimit}})
+        EXPECT_EQ(justifyWidth(text), width) << text;
+    for (const char* text : {"10001", "2147483647"}) {
+        try {
+            justifyWidth(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "The justify width " + std::string(text) +
+                                                 " is too large; the largest is 10000");
+        }
+    }
+    EXPECT_THROW(justifyWidth("7 "), ConvertError); // not a number at all: the usual message
+}
+
 TEST(FullStopRule, AddsAStopAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(withFullStop("'' is not a valid integer value"), "'' is not a valid integer value.");
     EXPECT_EQ(withFullStop("Done."), "Done.");

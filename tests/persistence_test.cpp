@@ -1,6 +1,7 @@
 #include "widget_support.h"
 
 #include "core/inifile.h"
+#include "core/windowbounds.h"
 #include "dialogs/Unit3.h"
 
 #include <QClipboard>
@@ -28,6 +29,12 @@ void writeAll(const QString& path, const QByteArray& content) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+// Lets the event loop run until `done` holds or a second has passed.
+template <class F> bool waitUntil(F done) {
+    for (int i = 0; i < 100 && !done(); ++i) QTest::qWait(10);
+    return done();
 }
 
 } // namespace
@@ -93,6 +100,41 @@ TEST_F(FirstRunTest, ANewKeyValueReplacesTheOldInPlaceAndForeignLinesStay) {
     const QByteArray after = readAll(ini);
     EXPECT_TRUE(after.contains("[Editor]\r\n; keep me\r\nMine=1\r\nJustify=72\r\n"));
     EXPECT_TRUE(after.contains("Keyboard=English\r\n"));
+}
+
+TEST_F(FirstRunTest, EveryResizeSavesOnceAndReportsAfterTheEvent) {
+    // Where nothing can be saved, each resize reports once; the report waits until the
+    // window system's event is over.
+    QDir(config.path()).removeRecursively();
+    QDir().mkpath(config.path());
+    writeAll(config.path() + "/zemba", "not a folder");
+    int insideEvent = 0;
+    const MessageSink tests = setMessageSink([&](MessageKind kind, const QString& text) {
+        if (reportsWait()) ++insideEvent;
+        messages.push_back({kind, text});
+    });
+    const int menu = w->menuBar()->height();
+    // The last two leave no room for the client area: the window's height still changes.
+    for (const QSize size : {QSize(600, 300), QSize(420, 260), QSize(420, menu + 10),
+                             QSize(420, menu), QSize(400, menu)}) {
+        messages.clear();
+        w->resize(size);
+        EXPECT_TRUE(waitUntil([&] { return w->size() == size && !messages.empty(); }))
+            << size.width() << "x" << size.height();
+        QTest::qWait(20);
+        ASSERT_EQ(messages.size(), 1u) << size.width() << "x" << size.height();
+        EXPECT_EQ(messages[0].text, "Unable to write to " + w->IniFile->text() + ".");
+    }
+    EXPECT_EQ(insideEvent, 0);
+    setMessageSink(tests);
+
+    // With the folder back, a resize to no client area at all is saved like any other.
+    QFile::remove(config.path() + "/zemba");
+    w->resize(380, menu);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(configFile("ZEMBA.INI")); }));
+    const IniText saved(readAll(configFile("ZEMBA.INI")).toStdString());
+    EXPECT_EQ(saved.read("Windows", "Winwidth"), "380");
+    EXPECT_EQ(saved.read("Windows", "Winheight"), std::to_string(menu));
 }
 
 // Starts with a given options file; the window is not shown, so nothing has saved yet.
@@ -165,6 +207,53 @@ TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
     }
 }
 
+TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
+    // A byte-order mark from an editor is passed over and not written back; a value that is
+    // no UTF-8 is saved as the bytes it was.
+    start("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
+          "2\r\n"
+          "[Options]\r\nAutosave Options=0\r\n");
+    EXPECT_TRUE(w->English1->isChecked());
+    EXPECT_EQ(w->IniSize->text(), QString::fromLatin1("1\xE9"
+                                                      "2"));
+    const QString dir = config.path() + "/zemba/";
+    writeAll(dir + "ZEMBA.INI.a1B2c3", "left by a save that was cut short");
+    writeAll(dir + "ZEMBA.INI.bak", "the user's own");
+    writeAll(dir + "ZEMBA.FAV.x9Y8z7", "the other file's");
+    w->Save1->trigger();
+    EXPECT_TRUE(messages.empty());
+    const QByteArray saved = readAll(configFile("ZEMBA.INI"));
+    EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
+                                 "2\r\n"))
+        << saved.toStdString();
+    EXPECT_FALSE(QFile::exists(dir + "ZEMBA.INI.a1B2c3"));
+    EXPECT_TRUE(QFile::exists(dir + "ZEMBA.INI.bak"));
+    EXPECT_TRUE(QFile::exists(dir + "ZEMBA.FAV.x9Y8z7"));
+}
+
+TEST_F(OptionsFileTest, WindowBoundsFromTheFileKeepAUsableSize) {
+    start("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\nWinleft=10\r\nWintop=10\r\n"
+          "Winwidth=0\r\nWinheight=-5\r\n");
+    EXPECT_EQ(w->size(), QSize(kMinWindowWidth, kMinWindowHeight));
+    EXPECT_EQ(w->pos(), QPoint(10, 10));
+}
+
+TEST_F(OptionsFileTest, AFileTooLargeIsReportedAndNeverWrittenOver) {
+    const QByteArray big = "[Editor]\r\nKeyboard=English\r\n" + QByteArray(5 << 20, ';');
+    start(big);
+    const QString path = configFile("ZEMBA.INI");
+    ASSERT_FALSE(messagesAtStartup.empty());
+    EXPECT_EQ(messagesAtStartup[0].text,
+              "Cannot open file " + path +
+                  ": it is larger than 4 MB. The default options are used, and the file is kept "
+                  "as it is.");
+    EXPECT_TRUE(w->Hebrew1->isChecked()); // the defaults
+    w->Save1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Unable to write to " + path + ": it is larger than 4 MB.");
+    EXPECT_EQ(readAll(path), big);
+}
+
 TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) {
     // A file where the configuration folder should be: nothing can be saved there.
     QDir(config.path()).removeRecursively();
@@ -235,6 +324,61 @@ TEST_F(FavouritesTest, TooLongAPhraseIsRefused) {
     setLine(QByteArray(4095, 'x'), 0);
     w->AddtoFavourites1->trigger();
     EXPECT_EQ(w->Favorites->count(), 4);
+}
+
+// A favourites file that could not be read in full is never written over: what it holds
+// would be lost.
+class UnreadFavouritesTest : public MainWindowTest {
+protected:
+    QByteArray content;
+    void writeConfiguration() override {
+        QFile::remove(configFile("ZEMBA.FAV"));
+        if (content.isNull()) {
+            // A link to itself: there, but it cannot be opened.
+            QDir().mkpath(config.path() + "/zemba");
+            ASSERT_TRUE(QFile::link(configFile("ZEMBA.FAV"), configFile("ZEMBA.FAV")));
+        } else {
+            writeAll(configFile("ZEMBA.FAV"), content);
+        }
+    }
+    std::vector<Message> startupErrors() const {
+        std::vector<Message> errors;
+        for (const Message& m : messagesAtStartup)
+            if (!m.text.endsWith(" not found")) errors.push_back(m);
+        return errors;
+    }
+    void expectKept(const QString& why) {
+        const QString refused =
+            "Cannot create file " + w->fhand->text() + ": " + why + ", so it is kept as it is.";
+        setLine("new", 0);
+        for (QAction* save : {w->AddtoFavourites1, w->DeleteFavourite1, w->SaveFavourites1}) {
+            messages.clear();
+            save->trigger();
+            ASSERT_EQ(messages.size(), 1u) << save->objectName().toStdString();
+            EXPECT_EQ(messages[0].text, refused);
+        }
+    }
+};
+
+TEST_F(UnreadFavouritesTest, OneThatCannotBeOpened) {
+    ASSERT_EQ(startupErrors().size(), 1u);
+    EXPECT_EQ(startupErrors()[0].text, "Cannot open file " + w->fhand->text() + ".");
+    expectKept("it could not be read at start-up");
+    EXPECT_EQ(QFileInfo(configFile("ZEMBA.FAV")).symLinkTarget(), configFile("ZEMBA.FAV"));
+}
+
+TEST_F(UnreadFavouritesTest, OneWithLinesTooLongForTheList) {
+    content = "a\r\n" + QByteArray(4096, 'x') + "\r\nb\r\n";
+    TearDown();
+    SetUp();
+    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "b"}));
+    ASSERT_EQ(startupErrors().size(), 1u);
+    EXPECT_EQ(startupErrors()[0].text,
+              "Unable to insert a line: line 2 of " + w->fhand->text() +
+                  " is longer than 4095 bytes. The list leaves it out, and the file is kept as "
+                  "it is.");
+    expectKept("it holds lines longer than the list takes");
+    EXPECT_EQ(readAll(configFile("ZEMBA.FAV")), content);
 }
 
 TEST_F(FavouritesTest, PasteFavGoesThroughTheClipboard) {

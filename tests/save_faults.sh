@@ -110,14 +110,14 @@ done
 summary=""
 for k in "${!seen[@]}"; do summary+="$k: ${seen[$k]}; "; done
 echo "(a) $kills kills (seed $seed): ${summary% }"
-# A temporary file of a save that was cut short is harmless as long as it has a name of its
-# own: the program only ever opens ZEMBA.INI and ZEMBA.FAV.
+# Temporary files of saves that were cut short (and one put there) go at the next save.
 leftovers=$(other_files "$zdir")
-if [ -n "$leftovers" ]; then
-    echo "(a) note: temporary files left by interrupted saves (never read): $leftovers"
-else
-    echo "(a) no temporary files left behind"
-fi
+echo "(a) temporary files left by interrupted saves: ${leftovers:-none}"
+: >"$zdir/ZEMBA.INI.Zz9Zz9"
+: >"$zdir/ZEMBA.FAV.0aB1cD"
+"$bin" once >"$work/once-a.out" 2>&1 || fail "(a) the save after the kills failed: $(cat "$work/once-a.out")"
+leftovers=$(other_files "$zdir")
+[ -z "$leftovers" ] || fail "(a) temporary files still there after a save: $leftovers"
 
 # ---------------------------------------------------------------- (b) full disk
 skip_b=""
@@ -148,8 +148,10 @@ else
         dd if=/dev/zero of="$mnt/filler2" bs=512 2>/dev/null
         echo "(b) free after filling: $(df --output=avail -B1 "$mnt" | tail -1 | tr -d ' ') bytes"
 
-        "$bin" once-big >"$work/big.out" 2>/dev/null
+        "$bin" once-big >"$work/big.out" 2>"$work/big.err"
         rc=$?
+        grep -q "QString::arg" "$work/big.err" &&
+            fail "(b) a message was built without its argument: $(grep "QString::arg" "$work/big.err" | head -1)"
         [ "$rc" = 0 ] || fail "(b) save_loop once-big ended with exit $rc on the full disk"
         echo "(b) messages on the full disk:"
         sed 's/^/    /' "$work/big.out"

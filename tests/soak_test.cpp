@@ -19,15 +19,18 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <array>
@@ -46,6 +49,9 @@ constexpr qsizetype kMainLineLimit = 5000;    // the main line is cleared beyond
 constexpr std::size_t kMiniEditLimit = 30000; // and the Mini-edit beyond this
 constexpr int kFavouritesLimit = 25;
 constexpr long kExpensiveEvery = 256;
+
+// Messages that reached the user while a window-system event was being handled.
+long reportsInsideEvents = 0;
 
 struct Failure {
     std::string what;
@@ -381,6 +387,35 @@ private:
                                  emit w_.FontSize->activated(i);
                              }});
         commands_.push_back({1, "Expand", [this] { w_.CheckBox1->click(); }});
+        // Resizes of the main window, down to no client area at all, run the layout and the
+        // autosave inside the window system's events; with the folder broken (below) every
+        // one of them fails and reports.
+        commands_.push_back({3, "resize the main window", [this] {
+                                 const int menu = w_.menuBar()->height();
+                                 const QSize size(200 + below(500), chance(20) ? menu + below(10)
+                                                                               : menu + below(400));
+                                 note("resize to " + std::to_string(size.width()) + "x" +
+                                      std::to_string(size.height()));
+                                 w_.resize(size);
+                                 QCoreApplication::processEvents();
+                             }});
+        commands_.push_back({1, "break or mend the configuration folder", [this] {
+                                 const QString folder = QFileInfo(w_.IniFile->text()).path();
+                                 const QString aside = folder + QStringLiteral(".aside");
+                                 if (!folderBroken_) {
+                                     QDir().mkpath(folder);
+                                     require(QDir().rename(folder, aside),
+                                             "cannot move the configuration folder aside");
+                                     QFile plain(folder);
+                                     require(plain.open(QIODevice::WriteOnly),
+                                             "cannot put a file in its place");
+                                 } else {
+                                     require(QFile::remove(folder) && QDir().rename(aside, folder),
+                                             "cannot put the configuration folder back");
+                                 }
+                                 folderBroken_ = !folderBroken_;
+                                 note(folderBroken_ ? "(folder broken)" : "(folder mended)");
+                             }});
         commands_.push_back({1, "Mini-edit close box", [this] { m_.close(); }});
         for (const Command& c : commands_) commandWeights_ += c.weight;
     }
@@ -493,6 +528,8 @@ private:
     }
 
     void checkCheap() {
+        require(reportsInsideEvents == 0,
+                "a message was shown inside a window-system event (a resize, a show, a paint)");
         const auto n = w_.Edit1->text().size();
         const int s = w_.Edit1->selStart(), l = w_.Edit1->selLength();
         const int c = w_.Edit1->cursorPosition();
@@ -619,8 +656,9 @@ private:
     std::string phonetic_;
     std::vector<Command> commands_;
     int commandWeights_ = 0;
-    bool mapped_ = true;   // the Mini-edit's caret was mapped since it was last cleared
-    bool cleared_ = false; // Clear was the Mini-edit's last change
+    bool folderBroken_ = false; // a plain file stands where the configuration folder was
+    bool mapped_ = true;        // the Mini-edit's caret was mapped since it was last cleared
+    bool cleared_ = false;      // Clear was the Mini-edit's last change
     std::array<std::string, 16> recent_;
     qsizetype longestLine_ = 0;
     std::size_t longestMini_ = 0, mostLines_ = 0;
@@ -671,7 +709,15 @@ int main(int argc, char** argv) {
     previousHandler = qInstallMessageHandler(quietHandler);
     Application app(argc, argv);
     installFontSubstitutes();
-    setMessageSink([&](MessageKind, const QString& text) { ++messages[text.toStdString()]; });
+    // Like the message box it stands in for, the sink runs an event loop of its own while the
+    // message is "shown": a report from inside a window-system event would nest it there.
+    setMessageSink([&](MessageKind, const QString& text) {
+        if (reportsWait()) ++reportsInsideEvents;
+        ++messages[text.toStdString()];
+        QEventLoop box;
+        QTimer::singleShot(0, &box, &QEventLoop::quit);
+        box.exec();
+    });
 
     const long events = eventsWanted();
     const quint64 seed = seedWanted();

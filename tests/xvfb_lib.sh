@@ -16,8 +16,10 @@ xvfb_start() {
     local attempt
     for attempt in 1 2 3; do
         : >"$work/display"
-        # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test.
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -ardelay 250 -arinterval 30 \
+        # Auto-repeat after 250 ms, then every 30 ms, so held keys repeat within a test. No
+        # reset when the last client leaves: a program started again at that moment would
+        # find no server.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -ardelay 250 -arinterval 30 \
             3>"$work/display" 2>"$work/xvfb.log" &
         xvfb=$!
         for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -89,3 +91,24 @@ clipboard_hex() {
 }
 
 keys() { xdotool key --delay 40 "$@"; sleep 0.2; }
+
+# Answers the program's message boxes for a few seconds; prints how many there were.
+answer_boxes() { # seconds
+    local n=0 end=$((SECONDS + $1)) box
+    while [ "$SECONDS" -lt "$end" ]; do
+        box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+        if [ -n "$box" ]; then
+            xdotool windowfocus --sync "$box" 2>/dev/null
+            xdotool key --clearmodifiers Return
+            n=$((n + 1))
+            for _ in $(seq 30); do
+                xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | grep -qx "$box" || break
+                sleep 0.1
+            done
+            continue
+        fi
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$n"
+}

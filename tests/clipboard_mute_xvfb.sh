@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A clipboard owner that never answers: Paste asks it once, gives up after about a second,
+# says that the clipboard did not answer, and changes nothing.
+set -u
+zemba=${1:?usage: clipboard_mute_xvfb.sh path/to/zemba path/to/mute_owner}
+mute=${2:?usage: clipboard_mute_xvfb.sh path/to/zemba path/to/mute_owner}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip
+xvfb_start
+zemba_start
+
+# An owner that answers is read as before.
+keys alt+c
+printf 'ab' | xclip -selection clipboard -t STRING
+keys ctrl+v alt+y
+got=$(clipboard_hex)
+[ "$got" = "61 62" ] || fail "pasting from an owner that answers gave '$got'"
+keys alt+c
+printf '\xfa\xe9\xf8\xe1\xf2' | xclip -selection clipboard -t STRING
+keys ctrl+v
+
+"$mute" >"$work/mute.out" 2>&1 &
+mute_pid=$!
+trap 'kill "$mute_pid" 2>/dev/null; xvfb_cleanup' EXIT
+for _ in $(seq 50); do grep -q '^owner$' "$work/mute.out" && break; sleep 0.1; done
+grep -q '^owner$' "$work/mute.out" || fail "the test owner could not take the clipboard: $(cat "$work/mute.out")"
+
+xdotool windowfocus --sync "$main"
+keys ctrl+v
+boxes=$(answer_boxes 4)
+[ "$boxes" = 1 ] || fail "Paste gave $boxes boxes within 4 s, not one"
+kill -0 "$app" 2>/dev/null || fail "the program ended"
+asked=$(tail -n1 "$work/mute.out")
+[ "$asked" = 1 ] || fail "the owner was asked '$asked' times, not once"
+
+xdotool windowfocus --sync "$main"
+keys alt+y # Copy All: the line is unchanged
+got=$(clipboard_hex)
+[ "$got" = "fa e9 f8 e1 f2" ] || fail "the line is '$got' after the paste that did not answer"
+echo "PASS: a clipboard that did not answer was reported at once and changed nothing"

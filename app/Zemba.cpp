@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     zemba::Application app(argc, argv);
+    zemba::registerOwnFonts();
     zemba::installFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
     zemba::THMain HMain;

@@ -659,6 +659,7 @@ int main(int argc, char** argv) {
     std::map<std::string, long> messages; // outlives the application and its windows
     previousHandler = qInstallMessageHandler(quietHandler);
     Application app(argc, argv);
+    addFontsFrom(QStringLiteral(ZEMBA_TEST_FONT_DIR));
     installFontSubstitutes();
     setMessageSink([&](MessageKind, const QString& text) { ++messages[text.toStdString()]; });
 

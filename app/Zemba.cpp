@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     zemba::registerOwnFonts();
     zemba::installFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zemba.Zemba"));
     zemba::THMain HMain;
     HMain.show();
     new zemba::Ttwind(&HMain); // hidden until Expand is checked; owned by the main window

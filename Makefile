@@ -7,6 +7,10 @@
 #   make fuzz     only the fuzz targets (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
 #   make bench    the benchmarks, and the comparison with a peer editor
+#   make package  the Debian package, zemba_VERSION_ARCH.deb in $(BUILD)/
+#
+# `make run` and `make package` install only what building and running need; the test,
+# fuzz and benchmark tools come with `make test` and `make bench`.
 
 BUILD ?= build
 ASAN_BUILD ?= $(BUILD)-asan
@@ -15,18 +19,22 @@ CMAKE_FLAGS ?= -DZEMBA_WERROR=ON
 FUZZ_SECONDS ?= 60
 SOAK_EVENTS ?= 1000000
 
-PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev \
-	libbenchmark-dev xvfb xdotool xclip x11-utils fontconfig fonts-freefont-ttf \
-	libxcb-xkb-dev x11-xkb-utils libxcb1-dev \
-	fonts-dejavu-core qt6-qpa-plugins clang libclang-rt-14-dev
-BENCH_PACKAGES := vim gnuplot-nox bc
+# Building and running; the Web Hebrew fonts are made from fonts-liberation2 with fontTools.
+PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugins \
+	fontconfig fonts-freefont-ttf fonts-dejavu-core python3 python3-fonttools fonts-liberation2 \
+	libxcb1-dev libxcb-xkb-dev
+PACKAGE_PACKAGES := dpkg-dev file
+TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
+	libclang-rt-14-dev desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc
 
 # Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries
 # keep their caches until the process ends.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps bench-deps configure build asan run test test-plain test-asan fuzz soak bench clean
+.PHONY: all deps test-deps bench-deps package-deps configure build test-build asan run test \
+	test-plain test-asan fuzz soak bench package clean
 
 all: build
 
@@ -46,8 +54,14 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 
+test-deps: deps
+	$(call install_missing,$(TEST_PACKAGES))
+
 bench-deps: deps
 	$(call install_missing,$(BENCH_PACKAGES))
+
+package-deps: deps
+	$(call install_missing,$(PACKAGE_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -55,15 +69,22 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DZEMBA_SANITIZE=ON -DZEMBA_BENCH=OFF \
-	  -DCMAKE_BUILD_TYPE=Debug
+test-build: test-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DZEMBA_TESTS=ON -DZEMBA_SANITIZE=ON \
+	  -DZEMBA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/zemba
 
-test-plain: build
+package: package-deps build
+	cmake --build $(BUILD) --target package
+
+test-plain: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 test-asan: asan
@@ -71,13 +92,15 @@ test-asan: asan
 
 test: test-plain test-asan fuzz
 
-fuzz: deps
+fuzz: test-deps
 	bash fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)-fuzz
 
-soak: build
+soak: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ZEMBA_SOAK_EVENTS=$(SOAK_EVENTS) ./tests/soak_test
 
-bench: bench-deps build
+bench: bench-deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	bash bench/run.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
 

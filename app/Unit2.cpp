@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 
 #ifndef ZEMBA_COPYRIGHT
@@ -121,6 +122,21 @@ QByteArray toBytes(const std::string& s) {
     return QByteArray::fromStdString(s);
 }
 
+// The chart's rows are one line spacing of its font apart. Its design height fits five rows
+// of a font with tight line spacing; with a roomier font the chart grows downwards (its
+// panel with it) so that both keyboards' charts show every row whole, and keeps its height
+// when the keyboard changes.
+void fitChart(ByteLabel* chart, QWidget* panel) {
+    const std::string crlf = "\r\n";
+    const int rows =
+        std::max(chart->heightFor(toBytes(hebrewKeyboardChart(std::string(kHebkeb), crlf))),
+                 chart->heightFor(toBytes(englishKeyboardChart(std::string(kHc1), std::string(kHc2),
+                                                               std::string(kHc3), crlf))));
+    const int height = std::max(81, rows);
+    chart->resize(chart->width(), height);
+    panel->resize(panel->width(), std::max(89, chart->y() + height + 5));
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------ construction
@@ -181,6 +197,7 @@ void THMain::buildControls() {
     Label6 = label(Panel2, "Label6", "Expand", 480, 48, pixelFont("MS Serif", 9));
     CheckBox1 = named(new QCheckBox(Panel2), "CheckBox1");
     CheckBox1->setGeometry(488, 64, 17, 17);
+    fitChart(Characters, Panel2);
 
     Edit1 = named(new ByteEdit(client), "Edit1");
     {

@@ -8,9 +8,12 @@
 
 int main(int argc, char** argv) {
     zemba::Application app(argc, argv);
+    zemba::registerOwnFonts();
     zemba::installFontSubstitutes();
     zemba::useDetectableKeyRepeat();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
+    // Ties the windows to the installed desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zemba.Zemba"));
     zemba::THMain HMain;
     HMain.show();
     new zemba::Ttwind(&HMain); // hidden until Expand is checked; owned by the main window

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace zemba {
 
 ByteLabel::ByteLabel(QWidget* parent) : QWidget(parent) {
@@ -33,10 +35,10 @@ void ByteLabel::changeEvent(QEvent* e) {
 // Paragraphs end at CR LF, CR or LF. A paragraph wider than the label breaks at its last run
 // of blanks that still fits (a word wider than the label breaks where it must); the blanks
 // at a break are not shown.
-std::vector<ByteLabel::Line> ByteLabel::layoutLines() {
+std::vector<ByteLabel::Line> ByteLabel::layoutLines(const QByteArray& bytes) {
     std::vector<Line> lines;
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes_.constData());
-    const qsizetype n = bytes_.size();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
     const qreal width = this->width();
     const auto addTrimmed = [&](qsizetype start, qsizetype end) {
         while (end > start && b[end - 1] == ' ') --end;
@@ -81,14 +83,18 @@ std::vector<ByteLabel::Line> ByteLabel::layoutLines() {
 
 QList<QByteArray> ByteLabel::shownLines() {
     QList<QByteArray> out;
-    for (const Line& line : layoutLines()) out.append(bytes_.mid(line.start, line.length));
+    for (const Line& line : layoutLines(bytes_)) out.append(bytes_.mid(line.start, line.length));
     return out;
+}
+
+int ByteLabel::heightFor(const QByteArray& bytes) {
+    return static_cast<int>(std::ceil(glyphs_.lineHeight() * qreal(layoutLines(bytes).size())));
 }
 
 void ByteLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setPen(palette().color(QPalette::WindowText));
-    const auto lines = layoutLines();
+    const auto lines = layoutLines(bytes_);
     const qreal lineHeight = glyphs_.lineHeight();
     qreal y = 0;
     if (alignment_ & Qt::AlignVCenter)

@@ -24,6 +24,10 @@ public:
     // The lines as shown, after line breaks and wrapping, without the blanks at a wrap.
     QList<QByteArray> shownLines();
 
+    // The height, in whole pixels, that shows every line of `bytes` fully at the label's
+    // present width and font: the number of lines times the font's line spacing.
+    int heightFor(const QByteArray& bytes);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void changeEvent(QEvent*) override;
@@ -32,7 +36,7 @@ private:
     struct Line {
         qsizetype start, length;
     };
-    std::vector<Line> layoutLines();
+    std::vector<Line> layoutLines(const QByteArray& bytes);
 
     QByteArray bytes_;
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;

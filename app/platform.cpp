@@ -3,11 +3,13 @@
 #include "core/filelocations.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStandardPaths>
 
@@ -53,6 +55,23 @@ QString configFolder() {
 QString placeFile(const QString& path) {
     if (!isBareName(path.toStdString())) return path;
     return QDir(configFolder()).filePath(path);
+}
+
+int addFontsFrom(const QString& folder) {
+    int added = 0;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
+        if (QFontDatabase::addApplicationFont(dir.filePath(name)) >= 0) ++added;
+    return added;
+}
+
+void registerOwnFonts() {
+#ifndef ZEMBA_FONTS_FROM_BIN
+#define ZEMBA_FONTS_FROM_BIN "fonts"
+#endif
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
+        if (addFontsFrom(bin.filePath(QLatin1String(folder))) > 0) return;
 }
 
 void installFontSubstitutes() {

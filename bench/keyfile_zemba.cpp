@@ -50,6 +50,8 @@ int main(int argc, char** argv) {
 
     zemba::Application app(argc, argv);
     zemba::setMessageSink([](zemba::MessageKind, const QString&) {});
+    // The program's own fonts, registered at start as the program does.
+    zemba::addFontsFrom(QStringLiteral(ZEMBA_BENCH_FONT_DIR));
     zemba::installFontSubstitutes();
     zemba::THMain w;
     w.show();

@@ -12,6 +12,8 @@
 int main(int argc, char** argv) {
     zemba::Application app(argc, argv);
     zemba::setMessageSink([](zemba::MessageKind, const QString&) {});
+    // The program's own fonts, registered at start as the program does.
+    zemba::addFontsFrom(QStringLiteral(ZEMBA_BENCH_FONT_DIR));
     zemba::installFontSubstitutes();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
     zemba::THMain HMain;

@@ -142,6 +142,8 @@ BENCHMARK(MiniEditFeed)
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     zemba::Application app(argc, argv);
+    // The program's own fonts, registered at start as the program does.
+    zemba::addFontsFrom(QStringLiteral(ZEMBA_BENCH_FONT_DIR));
     zemba::installFontSubstitutes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

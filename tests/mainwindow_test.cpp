@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPushButton>
@@ -69,12 +70,31 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
     EXPECT_TRUE(w->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
-TEST_F(MainWindowTest, ReportsAMissingDefaultFontAndGoesOn) {
-    ASSERT_FALSE(QFontDatabase::families().contains("Web Hebrew Monospace", Qt::CaseInsensitive))
-        << "this machine has the font, so it cannot be missed";
+// The program's own fonts are there, so a first run finds its default font.
+TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
+    EXPECT_TRUE(messagesAtStartup.empty());
+    EXPECT_EQ(w->Fontlist->currentText(), "Web Hebrew Monospace");
+    EXPECT_EQ(w->Inifont->text(), "Web Hebrew Monospace");
+    for (const QWidget* shown :
+         {static_cast<QWidget*>(w->Edit1), static_cast<QWidget*>(w->Characters),
+          static_cast<QWidget*>(w->Language)})
+        EXPECT_TRUE(isWebHebrewFont(shown->font())) << shown->objectName().toStdString();
+    EXPECT_EQ(w->Edit1->font().pointSize(), 12);
+}
+
+class MissingFontTest : public MainWindowTest {
+    void writeConfiguration() override {
+        QDir().mkpath(config.path() + "/zemba");
+        QFile f(configFile("ZEMBA.INI"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Editor]\r\nFont=No Such Font Anywhere\r\nFontSize=12\r\n");
+    }
+};
+
+TEST_F(MissingFontTest, ReportsAFontThatNothingProvidesAndGoesOn) {
     ASSERT_EQ(messagesAtStartup.size(), 1u);
     EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Information);
-    EXPECT_EQ(messagesAtStartup[0].text, "Web Hebrew Monospace not found");
+    EXPECT_EQ(messagesAtStartup[0].text, "No Such Font Anywhere not found");
     EXPECT_EQ(w->Fontlist->currentIndex(), -1);
     EXPECT_EQ(w->Inifont->text(), ""); // no current font: the name recorded is empty
     EXPECT_EQ(w->FontSize->currentText(), "12");
@@ -139,18 +159,25 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
         QRect rect;
     };
     const Place places[] = {
-        {w->Panel3, {0, 0, 513, 29}},       {w->Favorites, {132, 1, 369, 24}},
-        {w->Panel2, {0, 36, 513, 89}},      {w->CopyAll, {44, 0, 53, 29}},
-        {w->CopySel, {44, 28, 53, 29}},     {w->CopyRev, {44, 56, 53, 29}},
-        {w->Characters, {120, 3, 281, 81}}, {w->Justify, {424, 0, 53, 29}},
-        {w->PasteFav, {424, 28, 53, 29}},   {w->Clear, {424, 56, 53, 29}},
-        {w->CheckBox1, {488, 64, 17, 17}},  {w->Panel1, {0, 196, 513, 33}},
-        {w->Xpos, {60, 9, 25, 16}},         {w->Xlen, {140, 9, 25, 16}},
-        {w->Language, {216, 9, 21, 16}},    {w->Fontlist, {276, 5, 145, 24}},
+        {w->Panel3, {0, 0, 513, 29}},      {w->Favorites, {132, 1, 369, 24}},
+        {w->CopyAll, {44, 0, 53, 29}},     {w->CopySel, {44, 28, 53, 29}},
+        {w->CopyRev, {44, 56, 53, 29}},    {w->Justify, {424, 0, 53, 29}},
+        {w->PasteFav, {424, 28, 53, 29}},  {w->Clear, {424, 56, 53, 29}},
+        {w->CheckBox1, {488, 64, 17, 17}}, {w->Panel1, {0, 196, 513, 33}},
+        {w->Xpos, {60, 9, 25, 16}},        {w->Xlen, {140, 9, 25, 16}},
+        {w->Language, {216, 9, 21, 16}},   {w->Fontlist, {276, 5, 145, 24}},
         {w->FontSize, {456, 5, 49, 24}},
     };
     for (const auto& p : places)
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
+    // The chart and its panel are at least their design height; taller with a font whose
+    // line spacing needs it (ChartShowsEveryRowWhole).
+    EXPECT_EQ(w->Panel2->pos(), QPoint(0, 36));
+    EXPECT_EQ(w->Panel2->width(), 513);
+    EXPECT_GE(w->Panel2->height(), 89);
+    EXPECT_EQ(w->Characters->pos(), QPoint(120, 3));
+    EXPECT_EQ(w->Characters->width(), 281);
+    EXPECT_GE(w->Characters->height(), 81);
     EXPECT_EQ(w->CopyAll->text(), "Cop&y All");
     EXPECT_EQ(w->CopySel->text(), "Copy &Sel");
     EXPECT_EQ(w->CopyRev->text(), "Copy &Rev");
@@ -223,6 +250,22 @@ TEST_F(MainWindowTest, HebrewKeyboardChart) {
     EXPECT_EQ(shown[2].size(), 27);
 }
 
+// Every row of either chart is drawn whole inside the chart, with the chart's own font (the
+// Web Hebrew font, whose line spacing is roomier than the design's), and the chart's panel
+// stays clear of the edit field.
+TEST_F(MainWindowTest, ChartShowsEveryRowWhole) {
+    const qreal lineSpacing = QFontMetricsF(w->Characters->font()).height();
+    const int height = w->Characters->height();
+    for (QAction* keyboard : {w->English1, w->Hebrew1}) {
+        keyboard->trigger();
+        const auto rows = w->Characters->shownLines().size();
+        EXPECT_LE(qreal(rows) * lineSpacing, height) << keyboard->objectName().toStdString();
+        EXPECT_EQ(w->Characters->height(), height); // the same for either keyboard
+    }
+    EXPECT_LE(w->Characters->geometry().bottom(), w->Panel2->height());
+    EXPECT_LT(w->Panel2->geometry().bottom(), w->Edit1->y());
+}
+
 TEST_F(MainWindowTest, EnglishKeyboardChartShowsEachKeyUnderItsLetter) {
     useEnglishKeyboard();
     EXPECT_TRUE(w->English1->isChecked());
@@ -288,5 +331,8 @@ TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
     EXPECT_EQ(displayChar(0xDF, false), QChar(0xDF));
     EXPECT_EQ(displayChar('a', false), QChar('a'));
     EXPECT_EQ(displayChar('\r', false), QChar(0x240D));
-    EXPECT_FALSE(isWebHebrewFont(QFont("Web Hebrew Monospace"))); // not installed here
+    EXPECT_TRUE(isWebHebrewFont(QFont("Web Hebrew Monospace")));
+    EXPECT_TRUE(isWebHebrewFont(QFont("web hebrew serif")));
+    EXPECT_FALSE(isWebHebrewFont(QFont("FreeMono")));
+    EXPECT_FALSE(isWebHebrewFont(QFont("No Such Font Anywhere"))); // stands in for nothing
 }

@@ -47,7 +47,8 @@ TEST_F(FirstRunTest, ShowingTheWindowLeavesACompleteOptionsFile) {
     // The size event of the first show saves, since Autosave Options is on by default.
     const QByteArray expected =
         "[Options]\r\nAutosave Options=1\r\nAutosave Favourites=1\r\nSave Window Settings=0\r\n"
-        "\r\n[Editor]\r\nJustify=72\r\nFont=\r\nFontSize=12\r\nKeyboard=Hebrew\r\n"
+        "\r\n[Editor]\r\nJustify=72\r\nFont=Web Hebrew "
+        "Monospace\r\nFontSize=12\r\nKeyboard=Hebrew\r\n"
         "Language=Hebrew\r\nAutocorrect=1\r\n\r\n[Windows]\r\nWinleft=" +
         QByteArray::number(w->pos().x()) + "\r\nWintop=" + QByteArray::number(w->pos().y()) +
         "\r\nWinwidth=" + QByteArray::number(w->width()) +

@@ -708,6 +708,7 @@ int main(int argc, char** argv) {
     std::map<std::string, long> messages; // outlives the application and its windows
     previousHandler = qInstallMessageHandler(quietHandler);
     Application app(argc, argv);
+    addFontsFrom(QStringLiteral(ZEMBA_TEST_FONT_DIR));
     installFontSubstitutes();
     // Like the message box it stands in for, the sink runs an event loop of its own while the
     // message is "shown": a report from inside a window-system event would nest it there.

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -11,6 +13,12 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     zemba::Application app(argc, argv);
+    // The program's own fonts, as the program registers them at start, whether or not the
+    // system has them too: the tests see the same fonts on every machine.
+    if (zemba::addFontsFrom(QStringLiteral(ZEMBA_TEST_FONT_DIR)) == 0) {
+        std::fprintf(stderr, "no fonts in %s\n", ZEMBA_TEST_FONT_DIR);
+        return 1;
+    }
     zemba::installFontSubstitutes();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

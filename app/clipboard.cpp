@@ -52,11 +52,20 @@ std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
     return bytes;
 }
 
-std::optional<QByteArray> bytesFromClipboard() {
-    // A program that holds the clipboard and never answers is asked once, briefly.
+namespace {
+
+// What the clipboard holds. A program that holds the clipboard and never answers is asked
+// once, briefly, before the window system would wait for it several times over.
+const QMimeData* answeredClipboard() {
     if (!clipboardOwnerAnswers(1000))
         throw std::runtime_error("The clipboard did not answer; nothing was pasted");
-    return bytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+    return QGuiApplication::clipboard()->mimeData();
+}
+
+} // namespace
+
+std::optional<QByteArray> bytesFromClipboard() {
+    return bytesFromMimeData(answeredClipboard());
 }
 
 std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
@@ -71,7 +80,7 @@ std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
 }
 
 std::optional<QByteArray> visualBytesFromClipboard() {
-    return visualBytesFromMimeData(QGuiApplication::clipboard()->mimeData());
+    return visualBytesFromMimeData(answeredClipboard());
 }
 
 QString unicodeText(const QByteArray& logicalBytes) {

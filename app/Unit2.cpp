@@ -50,6 +50,15 @@ THMain* HMain = nullptr;
 
 namespace {
 
+// A name longer than the chooser is shown from its start, all of it selected, so the family
+// can be read and typing replaces it.
+void showNameFromStart(QComboBox* chooser) {
+    if (QLineEdit* edit = chooser->lineEdit()) {
+        const int n = static_cast<int>(edit->text().size());
+        edit->setSelection(n, -n);
+    }
+}
+
 const QColor kWindowBlue(128, 128, 255);
 const QColor kSilver(192, 192, 192);
 const QColor kNavy(0, 0, 128);
@@ -258,6 +267,7 @@ void THMain::buildControls() {
 
     // Picking from either list, or typing a font name, applies it.
     connectHandler(Fontlist, &QComboBox::activated, this, &THMain::FontlistChange);
+    connect(Fontlist, &QComboBox::activated, Fontlist, [this] { showNameFromStart(Fontlist); });
     connectHandler(Fontlist->lineEdit(), &QLineEdit::textEdited, this, &THMain::FontlistChange);
     connectHandler(FontSize, &QComboBox::activated, this, &THMain::FontSizeChange);
 
@@ -479,6 +489,7 @@ void THMain::FormCreate() {
                              ? -1
                              : Fontlist->findText(Inifont->text(), Qt::MatchFixedString);
         Fontlist->setCurrentIndex(font);
+        showNameFromStart(Fontlist);
         if (font < 0 && !Inifont->text().isEmpty()) showMessage(Inifont->text() + " not found");
 
         LoadFavourites();

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 
@@ -74,6 +75,8 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
 TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
     EXPECT_TRUE(messagesAtStartup.empty());
     EXPECT_EQ(w->Fontlist->currentText(), "Web Hebrew Monospace");
+    // Wider than the chooser: its start is what shows.
+    EXPECT_EQ(w->Fontlist->lineEdit()->cursorPosition(), 0);
     EXPECT_EQ(w->Inifont->text(), "Web Hebrew Monospace");
     for (const QWidget* shown :
          {static_cast<QWidget*>(w->Edit1), static_cast<QWidget*>(w->Characters),

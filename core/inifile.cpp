@@ -47,8 +47,8 @@ std::optional<KeyLine> keyLine(std::string_view line) {
 
 IniText::IniText(std::string_view content) {
     // A byte-order mark that an editor put in front is no part of the first line; the text
-    // is written back without one.
-    if (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
+    // is written back without one. Editors that each add a mark can leave several.
+    while (content.starts_with("\xEF\xBB\xBF")) content.remove_prefix(3);
     // A line ends at CR LF, a lone LF or a lone CR.
     std::size_t start = 0;
     for (std::size_t i = 0; i < content.size(); ++i) {

@@ -55,6 +55,10 @@ TEST(IniRead, AByteOrderMarkIsPassedOverAndNotWrittenBack) {
     EXPECT_EQ(ini.read("Editor", "Font"), "A");
     ini.write("Editor", "Font", "B");
     EXPECT_EQ(ini.text(), "[Editor]\r\nFont=B\r\n");
+    // Marks that several editors put in front, one after another: none is written back.
+    const IniText twice("\xEF\xBB\xBF\xEF\xBB\xBF[Editor]\r\nFont=A\r\n");
+    EXPECT_EQ(twice.read("Editor", "Font"), "A");
+    EXPECT_EQ(twice.text(), "[Editor]\r\nFont=A\r\n");
     // Only at the very start, and only the whole mark.
     EXPECT_EQ(IniText("\xEF\xBB[Editor]\r\nFont=A").read("Editor", "Font"), std::nullopt);
 }

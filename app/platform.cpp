@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -102,6 +103,23 @@ void useDetectableKeyRepeat() {
 
 namespace zemba {
 
+namespace {
+
+// What a read gives for a path that is not a regular file, told before anything is opened:
+// opening a device can itself do something.
+std::optional<ReadStatus> refusedUnopened(FileKind kind) {
+    switch (kind) {
+    case FileKind::Missing:
+    case FileKind::Folder: return ReadStatus::Missing;
+    case FileKind::Other: return ReadStatus::NotRegular;
+    case FileKind::Unreachable: return ReadStatus::Failed;
+    case FileKind::Regular: break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 #ifndef Q_OS_WIN
 
 namespace {
@@ -123,14 +141,7 @@ FileKind fileKind(const QString& path) {
 
 FileRead readRegularFile(const QString& path, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
-    // Looked at before it is opened: opening a device can itself do something.
-    switch (fileKind(path)) {
-    case FileKind::Missing:
-    case FileKind::Folder: return {ReadStatus::Missing, {}};
-    case FileKind::Other: return {ReadStatus::NotRegular, {}};
-    case FileKind::Unreachable: return {ReadStatus::Failed, {}};
-    case FileKind::Regular: break;
-    }
+    if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
     FileRead result{ReadStatus::Read, {}};
@@ -192,13 +203,7 @@ FileKind fileKind(const QString& path) {
 }
 
 FileRead readRegularFile(const QString& path, qint64 limit) {
-    switch (fileKind(path)) {
-    case FileKind::Missing:
-    case FileKind::Folder: return {ReadStatus::Missing, {}};
-    case FileKind::Other: return {ReadStatus::NotRegular, {}};
-    case FileKind::Unreachable: return {ReadStatus::Failed, {}};
-    case FileKind::Regular: break;
-    }
+    if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {ReadStatus::Failed, {}};
     if (file.size() > limit) return {ReadStatus::TooLarge, {}};

@@ -6,7 +6,9 @@
 #                 UndefinedBehaviorSanitizer, then every fuzz target for FUZZ_SECONDS
 #   make fuzz     only the fuzz targets (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
-#   make bench    the benchmarks, and the comparison with a peer editor
+#   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
+#                 a bare Qt window and Vim in xterm (with the plots), and the key-file
+#                 comparison with Vim on a pseudo-terminal
 
 BUILD ?= build
 ASAN_BUILD ?= $(BUILD)-asan
@@ -18,7 +20,7 @@ SOAK_EVENTS ?= 1000000
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev libgtest-dev \
 	libbenchmark-dev xvfb xdotool xclip x11-utils fontconfig fonts-freefont-ttf \
 	fonts-dejavu-core qt6-qpa-plugins clang libclang-rt-14-dev
-BENCH_PACKAGES := vim gnuplot-nox bc
+BENCH_PACKAGES := vim gnuplot-nox bc xterm libxcb-damage0-dev libxcb-xtest0-dev time
 
 # Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries
 # keep their caches until the process ends.
@@ -78,6 +80,7 @@ soak: build
 
 bench: bench-deps build
 	bash bench/run.sh $(BUILD)
+	bash bench/outside.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
 
 clean:

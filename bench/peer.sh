@@ -3,7 +3,7 @@
 # typing (hkmap, hkmapp, revins), whole process each, runs alternating.
 #
 # What each side does per key:
-#   Vim    runs on a pseudo-terminal (util-linux `script`, 80x24), reads the keys from the
+#   Vim    runs on a pseudo-terminal (bench/ptyrun, 80x24), reads the keys from the
 #          file (-s), maps each to a Hebrew letter, inserts it and writes the screen update to
 #          the terminal; nothing draws pixels (the terminal's output goes to a file).
 #   Zemba  the real main window (offscreen platform, Expand on so every line collects in the
@@ -18,7 +18,6 @@ runs=${RUNS:-5}
 keys=${KEYS:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-command -v script >/dev/null || { echo "peer.sh needs script (util-linux)"; exit 1; }
 
 # Phonetic keys of the English keyboard, a space after every five, 60 keys and Enter a line.
 awk -v n="$keys" 'BEGIN {
@@ -46,11 +45,10 @@ timed() { # OUT -- COMMAND...
     echo "$(( (t1 - t0) / 1000 )) $(awk '{ printf "%d", ($1 + $2) * 1e6 }' "$work/cpu")" >>"$out"
 }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-vim_cmd="stty rows 24 cols 80; vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins' -s '$work/vimkeys'"
+vim_cmd=(vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins' -s "$work/vimkeys")
 : >"$work/vim.t"; : >"$work/zemba.t"
 for _ in $(seq "$runs"); do
-    # The terminal's input stays open (and empty) so Vim never sees the end of its input.
-    timed "$work/vim.t" -- bash -c "sleep 600 | script -q -e -c \"$vim_cmd\" '$work/vim.tty' >/dev/null; pkill -P \$\$ sleep || true"
+    timed "$work/vim.t" -- "$build/bench/ptyrun" "${vim_cmd[@]}" >"$work/vim.tty"
     timed "$work/zemba.t" -- "$build/bench/bench_keyfile" "$work/keys" >"$work/zemba.out" 2>/dev/null
 done
 [ -s "$work/vim.out" ] || { echo "Vim did not write its text"; exit 1; }

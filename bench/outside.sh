@@ -8,7 +8,10 @@
 #
 # OUT (default bench/results) receives the raw lines of every run, the tables and the .dat
 # files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), SWEEP_RUNS (5),
-# LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count.
+# LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count,
+# RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
+# again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
+# the sweeps.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -99,8 +102,8 @@ measure() { # NAME LAT CPU PREP [XKEYTIMER OPTIONS...] -- COMMAND...
 # The median of field NAME over the lines of side SIDE in FILE.
 median() { # FILE SIDE NAME
     awk -v side="side=$2" -v name="$3" '$1 == side && !/failed=1/ {
-        for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) v[n++] = kv[2] } }
-        END { if (!n) { print "-"; exit } asort(v); print v[int((n + 1) / 2)] }' "$1"
+        for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) print kv[2] } }' "$1" |
+        sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else print v[int((NR + 1) / 2)] }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 
@@ -111,6 +114,7 @@ echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 # ---- the main table: start-up, latency, CPU per key, image updates ----
 raw="$out/main.txt"
+if [ -z "${REPORT_ONLY:-}" ] && [ "${MAIN:-1}" != 0 ]; then
 : >"$raw"
 for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
     dest="$raw"
@@ -125,6 +129,7 @@ for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
         --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+fi
 
 table() {
     echo "== medians of $runs alternating runs under Xvfb"
@@ -161,6 +166,7 @@ clipboard() { # FILE
 keyfile="$work/keys-noenter"
 sweep_keys=${SWEEP_LAT_KEYS:-30}
 sweep_cpu=${SWEEP_CPU_KEYS:-300}
+if [ -z "${REPORT_ONLY:-}" ]; then
 : >"$out/line.txt"
 for size in $line_sizes; do
     LC_ALL=C hebrew_line "$size" | head -c "$size" >"$work/line"
@@ -183,6 +189,7 @@ for size in $mini_sizes; do
         measure "vim/$size" "$sweep_keys" "$sweep_cpu" "i" -- "${vim_cmd[@]}" "$work/lines" >>"$out/mini.txt"
     done
 done
+fi
 
 # Medians per side and size, one .dat file per side for gnuplot: size latency p99 cpu updates.
 for kind in line mini; do

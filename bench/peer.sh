@@ -62,5 +62,5 @@ printf '%-46s %10.2f %10.2f %14.1f %14.1f\n' "Vim on a pty (hkmap hkmapp revins)
 printf '%-46s %10.2f %10.2f %14.1f %14.1f\n' "Zemba (offscreen, painting every key)" \
     "$(echo "$z_w/1000000" | bc -l)" "$(echo "$z_c/1000000" | bc -l)" "$(echo "$z_w/$keys" | bc -l)" "$(echo "$z_c/$keys" | bc -l)"
 printf '%-46s %10.2f %10.2f\n' "ratio Zemba / Vim" "$(echo "$z_w/$vim_w" | bc -l)" "$(echo "$z_c/$vim_c" | bc -l)"
-echo "Vim wrote $(( $(stat -c %s "$work/vim.tty") / runs / keys )) bytes of terminal output per key (last run: $(stat -c %s "$work/vim.tty") bytes)"
+echo "Vim wrote $(stat -c %s "$work/vim.tty") bytes of terminal output in the last run, $(echo "$(stat -c %s "$work/vim.tty") / $keys" | bc -l | cut -c1-5) per key"
 echo "Vim's text: $(wc -l <"$work/vim.out") lines; Zemba: $(cat "$work/zemba.out")"

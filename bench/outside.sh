@@ -88,6 +88,8 @@ measure() { # NAME LAT CPU PREP [XKEYTIMER OPTIONS...] -- COMMAND...
     # SHOTS=DIR keeps a picture of the screen at the end of each run, to check what was typed.
     [ -n "${SHOTS:-}" ] && extra+=(--before-exit "import -window root '$SHOTS/${name//\//-}.png'")
     local line rc=0
+    # Vim ended by a signal leaves its swap file, which the next Vim would ask about.
+    rm -f "$work"/.*.sw?
     line=$(timeout "${RUN_TIMEOUT:-900}" "$timer" --server-pid "$xvfb" --key-file "${keyfile:-$work/keys}" --latency "$lat" --cpu "$cpu" \
         ${prep:+--prep "$prep"} "${extra[@]}" "$@" 2>"$work/err") || rc=$?
     # Status 3: some key drew nothing within 5 s; the line says how many (missed=N).

@@ -6,8 +6,9 @@
  *
  * One run does, in order:
  *   start-up   fork, then wait for the first image update inside a window the program maps
- *              (matched by _NET_WM_PID); prints the time from fork and the peak resident
- *              memory (VmHWM) of the program at that moment.
+ *              (matched by _NET_WM_PID); prints the time from fork, the CPU time the
+ *              program has used by then (steadier than the wall time on a busy machine) and
+ *              its peak resident memory (VmHWM) at that moment.
  *   settle     wait until the screen has been still for a while; optional preparation keys
  *              (--prep), e.g. a paste that loads a long line, then settle again.
  *   latency    --latency N keys, one at a time: each key is sent only once the screen has been
@@ -216,8 +217,8 @@ static void press(xcb_keysym_t sym, int mods) {
     int dummy;
     xcb_keycode_t m[3];
     int n = 0;
-    if (mods & MOD_CTRL) m[n++] = code_for(0xffe3, &dummy);  /* Control_L */
-    if (mods & MOD_ALT) m[n++] = code_for(0xffe9, &dummy);   /* Alt_L */
+    if (mods & MOD_CTRL) m[n++] = code_for(0xffe3, &dummy);             /* Control_L */
+    if (mods & MOD_ALT) m[n++] = code_for(0xffe9, &dummy);              /* Alt_L */
     if ((mods & MOD_SHIFT) || shift) m[n++] = code_for(0xffe1, &dummy); /* Shift_L */
     for (int i = 0; i < n; ++i) fake(XCB_KEY_PRESS, m[i]);
     fake(XCB_KEY_PRESS, code);
@@ -235,16 +236,20 @@ static xcb_keysym_t sym_for_char(char c) {
 static void parse_token(const char* tok, xcb_keysym_t* sym_out, int* mods_out) {
     int mods = 0;
     for (;;) {
-        if (!strncmp(tok, "C-", 2) && tok[2]) mods |= MOD_CTRL;
-        else if (!strncmp(tok, "M-", 2) && tok[2]) mods |= MOD_ALT;
-        else if (!strncmp(tok, "S-", 2) && tok[2]) mods |= MOD_SHIFT;
-        else break;
+        if (!strncmp(tok, "C-", 2) && tok[2])
+            mods |= MOD_CTRL;
+        else if (!strncmp(tok, "M-", 2) && tok[2])
+            mods |= MOD_ALT;
+        else if (!strncmp(tok, "S-", 2) && tok[2])
+            mods |= MOD_SHIFT;
+        else
+            break;
         tok += 2;
     }
     static const struct {
         const char* name;
         xcb_keysym_t sym;
-    } names[] = {{"Return", 0xff0d}, {"Escape", 0xff1b}, {"Tab", 0xff09}, {"BackSpace", 0xff08},
+    } names[] = {{"Return", 0xff0d}, {"Escape", 0xff1b}, {"Tab", 0xff09},  {"BackSpace", 0xff08},
                  {"Home", 0xff50},   {"End", 0xff57},    {"Left", 0xff51}, {"Right", 0xff53},
                  {"Up", 0xff52},     {"Down", 0xff54},   {"F4", 0xffc1},   {"space", 0x20}};
     xcb_keysym_t sym = 0;
@@ -347,23 +352,34 @@ int main(int argc, char** argv) {
     for (; i < argc && strcmp(argv[i], "--"); ++i) {
         const char* a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : "";
-        if (!strcmp(a, "--latency")) latency_keys = atoi(v), ++i;
-        else if (!strcmp(a, "--cpu")) cpu_keys = atoi(v), ++i;
-        else if (!strcmp(a, "--quiet")) quiet_ms = atoi(v), ++i;
-        else if (!strcmp(a, "--cpu-quiet")) cpu_quiet_ms = atoi(v), ++i;
-        else if (!strcmp(a, "--start-quiet")) start_quiet_ms = atoi(v), ++i;
-        else if (!strcmp(a, "--server-pid")) server = (pid_t)atoi(v), ++i;
-        else if (!strcmp(a, "--keys")) keys = v, ++i;
-        else if (!strcmp(a, "--key-file")) keys = read_keys(v), ++i;
-        else if (!strcmp(a, "--prep")) prep = v, ++i;
-        else if (!strcmp(a, "--focus-last")) focus_last = 1;
+        if (!strcmp(a, "--latency"))
+            latency_keys = atoi(v), ++i;
+        else if (!strcmp(a, "--cpu"))
+            cpu_keys = atoi(v), ++i;
+        else if (!strcmp(a, "--quiet"))
+            quiet_ms = atoi(v), ++i;
+        else if (!strcmp(a, "--cpu-quiet"))
+            cpu_quiet_ms = atoi(v), ++i;
+        else if (!strcmp(a, "--start-quiet"))
+            start_quiet_ms = atoi(v), ++i;
+        else if (!strcmp(a, "--server-pid"))
+            server = (pid_t)atoi(v), ++i;
+        else if (!strcmp(a, "--keys"))
+            keys = v, ++i;
+        else if (!strcmp(a, "--key-file"))
+            keys = read_keys(v), ++i;
+        else if (!strcmp(a, "--prep"))
+            prep = v, ++i;
+        else if (!strcmp(a, "--focus-last"))
+            focus_last = 1;
         else if (!strcmp(a, "--latency-tokens")) {
             for (char* t = strtok(strdup(v), " "); t && token_count < 16; t = strtok(NULL, " "))
                 tokens[token_count++] = t;
             ++i;
-        }
-        else if (!strcmp(a, "--before-exit")) before_exit = v, ++i;
-        else die("unknown option");
+        } else if (!strcmp(a, "--before-exit"))
+            before_exit = v, ++i;
+        else
+            die("unknown option");
     }
     if (i + 1 >= argc) die("usage: xkeytimer [options] -- PROGRAM [ARGS...]");
     char** program = argv + i + 1;
@@ -404,7 +420,9 @@ int main(int argc, char** argv) {
     if (!pump(t_fork + 30 * 1000000000LL, reached)) die("no image within 30 s");
     const int64_t t_first = last_update_ns;
     const long rss_kb = vm_hwm(child);
-    printf("startup_us=%.0f rss_kb=%ld", (double)(t_first - t_fork) / 1000, rss_kb);
+    const double startup_cpu_us = (double)cpu_of_tree() * 1e6 / ticks;
+    printf("startup_us=%.0f startup_cpu_us=%.0f rss_kb=%ld", (double)(t_first - t_fork) / 1000,
+           startup_cpu_us, rss_kb);
     fflush(stdout);
 
     settle(start_quiet_ms, 20000);
@@ -505,7 +523,8 @@ int main(int argc, char** argv) {
     }
     printf(" missed=%d\n", missed);
     fflush(stdout);
-    if (before_exit && system(before_exit) != 0) fprintf(stderr, "xkeytimer: %s failed\n", before_exit);
+    if (before_exit && system(before_exit) != 0)
+        fprintf(stderr, "xkeytimer: %s failed\n", before_exit);
     kill(child, SIGTERM);
     int status;
     for (int t = 0; t < 40 && waitpid(child, &status, WNOHANG) == 0; ++t) usleep(50000);

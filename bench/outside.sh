@@ -105,7 +105,8 @@ measure() { # NAME LAT CPU PREP [XKEYTIMER OPTIONS...] -- COMMAND...
 median() { # FILE SIDE NAME
     awk -v side="side=$2" -v name="$3" '$1 == side && !/failed=1/ {
         for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) print kv[2] } }' "$1" |
-        sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else print v[int((NR + 1) / 2)] }'
+        sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+            else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 
@@ -136,7 +137,7 @@ fi
 table() {
     echo "== medians of $runs alternating runs under Xvfb"
     printf '%-34s %12s %12s %12s %14s %14s\n' "" "bare Qt" "Zemba" "Vim+xterm" "Zemba/bare" "Zemba/Vim"
-    for f in startup_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
+    for f in startup_us startup_cpu_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
         b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f); v=$(median "$raw" vim $f)
         printf '%-34s %12s %12s %12s %14s %14s\n' "$f" "$b" "$z" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")"
     done

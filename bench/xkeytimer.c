@@ -6,7 +6,9 @@
  *
  * One run does, in order:
  *   start-up   fork, then wait for the first image update inside a window the program maps
- *              (matched by _NET_WM_PID); prints the time from fork, the CPU time the
+ *              (matched by _NET_WM_PID); prints the time from fork (and to the window's
+ *              map, map_us: a window with a background of its own is filled by the X
+ *              server at once, which is no frame of the program's), the CPU time the
  *              program has used by then (steadier than the wall time on a busy machine) and
  *              its peak resident memory (VmHWM) at that moment.
  *   settle     wait until the screen has been still for a while; optional preparation keys
@@ -59,6 +61,7 @@ static int64_t last_update_ns;
 static xcb_window_t windows[64];
 static int window_count;
 static xcb_window_t mapped_last;
+static int64_t first_map_ns;
 
 static int64_t now_ns(void) {
     struct timespec ts;
@@ -125,6 +128,7 @@ static void handle(xcb_generic_event_t* ev) {
         const xcb_map_notify_event_t* m = (const xcb_map_notify_event_t*)ev;
         if (m->event == root && !m->override_redirect && is_ours(window_pid(m->window)) &&
             window_count < 64) {
+            if (window_count == 0) first_map_ns = now_ns();
             windows[window_count++] = m->window;
             mapped_last = m->window;
         }
@@ -421,7 +425,8 @@ int main(int argc, char** argv) {
     const int64_t t_first = last_update_ns;
     const long rss_kb = vm_hwm(child);
     const double startup_cpu_us = (double)cpu_of_tree() * 1e6 / ticks;
-    printf("startup_us=%.0f startup_cpu_us=%.0f rss_kb=%ld", (double)(t_first - t_fork) / 1000,
+    printf("startup_us=%.0f map_us=%.0f startup_cpu_us=%.0f rss_kb=%ld",
+           (double)(t_first - t_fork) / 1000, (double)(first_map_ns - t_fork) / 1000,
            startup_cpu_us, rss_kb);
     fflush(stdout);
 

@@ -236,6 +236,8 @@ static xcb_keysym_t sym_for_char(char c) {
     return (unsigned char)c;      /* Latin-1 keysyms are the characters themselves */
 }
 
+static long long cpu_of_tree(void);
+
 /* A key token: [C-][M-][S-]NAME, NAME one character or a key name. */
 static void parse_token(const char* tok, xcb_keysym_t* sym_out, int* mods_out) {
     int mods = 0;
@@ -269,7 +271,7 @@ static void parse_token(const char* tok, xcb_keysym_t* sym_out, int* mods_out) {
  * draw (a paste of a large text) and then wait until the screen has been still for MS
  * milliseconds. Without it a key gets up to two seconds to draw something, and the screen
  * must then be still for `quiet_ms`. The stillness asked for must stay under the caret's
- * blinking interval. */
+ * blinking interval. After "wait:MS" the program must also have used no CPU time for MS. */
 static void prep_token(const char* tok, const char* next, int quiet_ms) {
     if (!strncmp(tok, "wait:", 5)) return;
     const int long_wait = next && !strncmp(next, "wait:", 5);
@@ -281,7 +283,20 @@ static void prep_token(const char* tok, const char* next, int quiet_ms) {
     const int64_t t0 = now_ns();
     press(sym, mods);
     pump(t0 + (long_wait ? 600 : 2) * 1000000000LL, reached);
-    settle(long_wait ? atoi(next + 5) : quiet_ms, 600000);
+    if (!long_wait) {
+        settle(quiet_ms, 600000);
+        return;
+    }
+    /* A large paste may go on long after its first image: wait until the program has used
+     * no CPU time, and the screen has been still, for MS milliseconds. */
+    const int ms = atoi(next + 5);
+    const int64_t end = t0 + 600 * 1000000000LL;
+    for (;;) {
+        settle(ms, 600000);
+        const long long before = cpu_of_tree();
+        pump(now_ns() + (int64_t)ms * 1000000, NULL);
+        if (cpu_of_tree() == before || now_ns() > end) break;
+    }
 }
 
 /* ---- CPU time ---- */

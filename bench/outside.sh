@@ -24,6 +24,7 @@ line_sizes=${LINE_SIZES:-100 1000 10000 100000 1000000}
 mini_sizes=${MINI_SIZES:-100 1000 10000 100000 1000000}
 timer="$build/bench/xkeytimer"
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 xvfb=""
 clip=""
@@ -42,6 +43,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
+cd "$work" # Vim's swap files go here
 unset QT_QPA_PLATFORM
 
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English

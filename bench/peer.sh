@@ -4,8 +4,9 @@
 #
 # What each side does per key:
 #   Vim    runs on a pseudo-terminal (bench/ptyrun, 80x24), reads the keys from the
-#          file (-s), maps each to a Hebrew letter, inserts it and writes the screen update to
-#          the terminal; nothing draws pixels (the terminal's output goes to a file).
+#          file (-s), maps each to a Hebrew letter and inserts it. It redraws only when no
+#          key is waiting, so with the keys in a file it draws its first and last screens
+#          and nothing between; nothing draws pixels (the terminal's output goes to a file).
 #   Zemba  the real main window (offscreen platform, Expand on so every line collects in the
 #          Mini-edit), one key at a time: the key is handled (conversion, placement, final
 #          letters, position labels) and the window painted into its image before the next.

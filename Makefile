@@ -6,7 +6,9 @@
 #                 UndefinedBehaviorSanitizer, then every fuzz target for FUZZ_SECONDS
 #   make fuzz     only the fuzz targets (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
-#   make bench    the benchmarks, and the comparison with a peer editor
+#   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
+#                 a bare Qt window and Vim in xterm (with the plots), and the key-file
+#                 comparison with Vim on a pseudo-terminal
 #   make package  the Debian package, zemba_VERSION_ARCH.deb in $(BUILD)/
 #
 # `make run` and `make package` install only what building and running need; the test,
@@ -26,7 +28,8 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugi
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libclang-rt-14-dev desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
-BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
+	libxcb-damage0-dev libxcb-xtest0-dev time
 
 # Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries
 # keep their caches until the process ends.
@@ -102,6 +105,7 @@ bench: bench-deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	bash bench/run.sh $(BUILD)
+	bash bench/outside.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
 
 clean:

@@ -1,7 +1,9 @@
-// Types a key file into the real main window, the way keys arrive from the window system:
-// each line's keys are queued, then the event loop handles them and paints. Expand is on,
-// so every line entered collects in the Mini-edit. Used to compare whole-process cost per key
-// with another editor fed the same keys.
+// Types a key file into the real main window, one key at a time: each key is handled and the
+// line field painted before the next one comes (the labels beside it are painted when the
+// window's repaint request comes round).
+// Expand is on, so every line entered collects in the Mini-edit. Used to compare the
+// whole-process cost per key with another editor fed the same keys. Prints the paints of the
+// line field per key; painting nothing is an error.
 #include "Unit2.h"
 #include "errorreport.h"
 #include "miniedit/Expand.h"
@@ -11,9 +13,21 @@
 #include <QFile>
 #include <QKeyEvent>
 
+#include <QTest>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace {
+
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    long paints = 0;
+};
 
 void post(QWidget* to, char c) {
     int key = 0;
@@ -59,14 +73,25 @@ int main(int argc, char** argv) {
     w.English1->trigger(); // the keys are those of the English keyboard
     w.CheckBox1->setChecked(true);
     w.CheckBox1Click();
-    QCoreApplication::processEvents();
-
-    for (const char c : keys) {
-        post(w.Edit1, c);
-        if (c == '\n') QCoreApplication::processEvents();
+    if (!QTest::qWaitForWindowExposed(&w)) {
+        std::fprintf(stderr, "the main window was not exposed\n");
+        return 1;
     }
     QCoreApplication::processEvents();
-    std::printf("%zu keys, %zu lines in the Mini-edit\n", static_cast<std::size_t>(keys.size()),
-                mini->EngMemo.lineCount());
-    return 0;
+    PaintCounter counter;
+    w.Edit1->installEventFilter(&counter);
+
+    for (const char c : keys) {
+        const long before = counter.paints;
+        post(w.Edit1, c);
+        QCoreApplication::processEvents();
+        // The window system's repaint request may not have come round yet: the field is
+        // painted now, so that no key goes unpainted.
+        if (counter.paints == before) w.Edit1->repaint();
+    }
+    QCoreApplication::processEvents();
+    std::printf("%zu keys, %zu lines in the Mini-edit, %.2f paints of the line per key\n",
+                static_cast<std::size_t>(keys.size()), mini->EngMemo.lineCount(),
+                double(counter.paints) / double(std::max<qsizetype>(keys.size(), 1)));
+    return counter.paints > 0 ? 0 : 1;
 }

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Zemba beside a peer: Vim's Hebrew typing (hkmap, hkmapp, revins) fed the same 100,000
-# phonetic keys in lines of 60, whole process each, runs alternating. Prints the medians, the
-# cost per key and the ratio; then measures how the cost of a key grows with the length of the
-# main line and the number of Mini-edit lines, and plots it (bench/cost.png).
+# The key-file comparison: one file of phonetic keys typed into Zemba and into Vim's Hebrew
+# typing (hkmap, hkmapp, revins), whole process each, runs alternating.
+#
+# What each side does per key:
+#   Vim    runs on a pseudo-terminal (bench/ptyrun, 80x24), reads the keys from the
+#          file (-s), maps each to a Hebrew letter and inserts it. It redraws only when no
+#          key is waiting, so with the keys in a file it draws its first and last screens
+#          and nothing between; nothing draws pixels (the terminal's output goes to a file).
+#   Zemba  the real main window (offscreen platform, Expand on so every line collects in the
+#          Mini-edit), one key at a time: the key is handled (conversion, placement, final
+#          letters, position labels) and the window painted into its image before the next.
+# The two sides do not type exactly the same text: Vim's phonetic map differs from Zemba's
+# English keyboard and Vim makes no final letters. The comparison is keys per second, each
+# side doing its whole job per key; the outside-in figures (outside.sh) are the fair ones.
 set -eu
 build=${1:-build}
 runs=${RUNS:-5}
-here=$(cd "$(dirname "$0")" && pwd)
+keys=${KEYS:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The key file: phonetic keys of the English keyboard, a space after every five, 60 keys and
-# Enter a line.
-keys=100000
-awk -v n=$keys 'BEGIN {
+# Phonetic keys of the English keyboard, a space after every five, 60 keys and Enter a line.
+awk -v n="$keys" 'BEGIN {
     srand(7); table = "abgdhozHtiCclMmNnsyPpXxkrST"; col = 0;
     for (i = 0; i < n; i++) {
         c = (col % 6 == 5) ? " " : substr(table, int(rand() * 27) + 1, 1);
@@ -21,53 +29,39 @@ awk -v n=$keys 'BEGIN {
         if (col == 60) { printf "\n"; col = 0 }
     }
 }' >"$work/keys"
-{ printf 'i'; cat "$work/keys"; printf '\033:qa!\n'; } >"$work/vimkeys"
+{ printf 'i'; cat "$work/keys"; printf '\033:w! %s\n:qa!\n' "$work/vim.out"; } >"$work/vimkeys"
 
-export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen TERM=xterm
 mkdir -m 700 "$work/run"; export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$work/config/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
 
-now() { date +%s%N; }
+# Wall and CPU time (user + system, children included) of one command, in microseconds.
+timed() { # OUT -- COMMAND...
+    local out=$1; shift 2
+    local t0 t1
+    t0=$(date +%s%N)
+    /usr/bin/env time -f '%U %S' -o "$work/cpu" "$@"
+    t1=$(date +%s%N)
+    echo "$(( (t1 - t0) / 1000 )) $(awk '{ printf "%d", ($1 + $2) * 1e6 }' "$work/cpu")" >>"$out"
+}
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+vim_cmd=(vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins' -s "$work/vimkeys")
 : >"$work/vim.t"; : >"$work/zemba.t"
 for _ in $(seq "$runs"); do
-    t0=$(now)
-    vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins' \
-        -s "$work/vimkeys" </dev/null >/dev/null 2>&1
-    t1=$(now); echo $(( (t1 - t0) / 1000 )) >>"$work/vim.t"
-    t0=$(now)
-    "$build/bench/bench_keyfile" "$work/keys" >"$work/zemba.out" 2>/dev/null
-    t1=$(now); echo $(( (t1 - t0) / 1000 )) >>"$work/zemba.t"
+    timed "$work/vim.t" -- "$build/bench/ptyrun" "${vim_cmd[@]}" >"$work/vim.tty"
+    timed "$work/zemba.t" -- "$build/bench/bench_keyfile" "$work/keys" >"$work/zemba.out" 2>/dev/null
 done
-vim_us=$(median <"$work/vim.t"); zemba_us=$(median <"$work/zemba.t")
+[ -s "$work/vim.out" ] || { echo "Vim did not write its text"; exit 1; }
+vim_w=$(cut -d' ' -f1 "$work/vim.t" | median); vim_c=$(cut -d' ' -f2 "$work/vim.t" | median)
+z_w=$(cut -d' ' -f1 "$work/zemba.t" | median); z_c=$(cut -d' ' -f2 "$work/zemba.t" | median)
 echo "== $keys keys in lines of 60, whole process, median of $runs alternating runs"
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(vim --version | head -n1 | cut -d'(' -f1)"
-printf '%-40s %10s %14s\n' "program" "total (s)" "per key (us)"
-printf '%-40s %10.2f %14.2f\n' "Vim (hkmap hkmapp revins)" "$(echo "$vim_us/1000000" | bc -l)" "$(echo "$vim_us/$keys" | bc -l)"
-printf '%-40s %10.2f %14.2f\n' "Zemba (main line, Expand on)" "$(echo "$zemba_us/1000000" | bc -l)" "$(echo "$zemba_us/$keys" | bc -l)"
-printf '%-40s %10.1f\n' "ratio Vim / Zemba" "$(echo "$vim_us/$zemba_us" | bc -l)"
-cat "$work/zemba.out"
-
-# How a key's cost grows.
-"$build/bench/bench_typing" --benchmark_filter='^(TypedLetter|MiniEditTypedLetter)/' \
-    --benchmark_format=csv 2>/dev/null | grep -E '^"(TypedLetter|MiniEditTypedLetter)/' |
-    awk -F, '{ gsub(/"/, "", $1); split($1, a, "/"); print a[1], a[2], $3 }' >"$work/cost.dat"
-echo "== cost of a typed letter, handled and repainted (us)"
-cat "$work/cost.dat"
-if command -v gnuplot >/dev/null; then
-    grep '^TypedLetter ' "$work/cost.dat" | cut -d' ' -f2,3 >"$work/line.dat"
-    grep '^MiniEditTypedLetter ' "$work/cost.dat" | cut -d' ' -f2,3 >"$work/mini.dat"
-    gnuplot <<PLOT
-set terminal png size 900,420
-set output "$here/cost.png"
-set multiplot layout 1,2 title "Time per typed letter, handled and repainted"
-set logscale xy
-set grid
-set xlabel "main line length (bytes)"
-set ylabel "microseconds per key"
-plot "$work/line.dat" using 1:2 with linespoints title "main line editor"
-set xlabel "Mini-edit lines"
-plot "$work/mini.dat" using 1:2 with linespoints title "Mini-edit"
-unset multiplot
-PLOT
-    echo "plot: $here/cost.png"
-fi
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(vim --version | head -n1 | cut -d'(' -f1), load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-46s %10s %10s %14s %14s\n' "program" "wall (s)" "CPU (s)" "wall/key (us)" "CPU/key (us)"
+printf '%-46s %10.2f %10.2f %14.1f %14.1f\n' "Vim on a pty (hkmap hkmapp revins)" \
+    "$(echo "$vim_w/1000000" | bc -l)" "$(echo "$vim_c/1000000" | bc -l)" "$(echo "$vim_w/$keys" | bc -l)" "$(echo "$vim_c/$keys" | bc -l)"
+printf '%-46s %10.2f %10.2f %14.1f %14.1f\n' "Zemba (offscreen, painting every key)" \
+    "$(echo "$z_w/1000000" | bc -l)" "$(echo "$z_c/1000000" | bc -l)" "$(echo "$z_w/$keys" | bc -l)" "$(echo "$z_c/$keys" | bc -l)"
+printf '%-46s %10.2f %10.2f\n' "ratio Zemba / Vim" "$(echo "$z_w/$vim_w" | bc -l)" "$(echo "$z_c/$vim_c" | bc -l)"
+echo "Vim wrote $(stat -c %s "$work/vim.tty") bytes of terminal output in the last run, $(echo "$(stat -c %s "$work/vim.tty") / $keys" | bc -l | cut -c1-5) per key"
+echo "Vim's text: $(wc -l <"$work/vim.out") lines; Zemba: $(cat "$work/zemba.out")"

@@ -1,5 +1,7 @@
 // A letter typed into the main line editor, handled (conversion, placement, final letters,
-// position labels) and repainted, with lines of several lengths.
+// position labels) and repainted, with lines of several lengths; the same in the Mini-edit.
+// Every benchmark waits until its window is exposed and counts the paints of the field it
+// types into: one that paints nothing reports an error instead of a time.
 #include "Unit2.h"
 #include "errorreport.h"
 #include "miniedit/Expand.h"
@@ -11,7 +13,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* w) : w_(w) { w->installEventFilter(this); }
+    ~PaintCounter() override { w_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+    long paints = 0;
+
+private:
+    QWidget* w_;
+};
+
+// Reports paints per key, or fails the benchmark when the field was never painted.
+void reportPaints(benchmark::State& state, const PaintCounter& counter) {
+    if (counter.paints == 0) {
+        state.SkipWithError("the field was never painted (window not exposed?)");
+        return;
+    }
+    state.counters["paints_per_key"] =
+        double(counter.paints) / double(std::max<std::int64_t>(state.iterations(), 1));
+}
 
 zemba::THMain* window() {
     static zemba::THMain* w = [] {
@@ -19,7 +48,7 @@ zemba::THMain* window() {
         auto* main = new zemba::THMain;
         main->show();
         main->activateWindow();
-        if (!QTest::qWaitForWindowExposed(main)) qWarning("window not exposed");
+        if (!QTest::qWaitForWindowExposed(main)) qFatal("the main window was not exposed");
         main->English1->trigger();
         main->Edit1->setFocus();
         return main;
@@ -41,6 +70,7 @@ QByteArray hebrewLine(int length) {
 void typeLetters(benchmark::State& state, double caret) {
     zemba::THMain* w = window();
     const QByteArray base = hebrewLine(int(state.range(0)));
+    PaintCounter paints(w->Edit1);
     int i = 0;
     for (auto _ : state) {
         if (i++ % 256 == 0) {
@@ -53,6 +83,7 @@ void typeLetters(benchmark::State& state, double caret) {
         w->Edit1->repaint();
     }
     state.SetItemsProcessed(state.iterations());
+    reportPaints(state, paints);
 }
 
 void TypedLetter(benchmark::State& state) {
@@ -66,6 +97,7 @@ BENCHMARK(TypedLetter)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
 void TypedLetterAtTheLeftEnd(benchmark::State& state) {
@@ -81,6 +113,7 @@ zemba::Ttwind* miniEdit(int lines) {
         m = new zemba::Ttwind(w);
         w->CheckBox1->setChecked(true);
         m->show();
+        if (!QTest::qWaitForWindowExposed(m)) qFatal("the Mini-edit was not exposed");
     }
     std::string text;
     const QByteArray line = hebrewLine(60);
@@ -94,6 +127,7 @@ zemba::Ttwind* miniEdit(int lines) {
 void MiniEditTypedLetter(benchmark::State& state) {
     zemba::Ttwind* m = miniEdit(int(state.range(0)));
     const std::int64_t middle = m->EngMemo.lineStart(m->EngMemo.lineCount() / 2) + 10;
+    PaintCounter paints(m->HebMemo);
     int i = 0;
     for (auto _ : state) {
         if (i++ % 64 == 0) {
@@ -105,6 +139,7 @@ void MiniEditTypedLetter(benchmark::State& state) {
         QTest::keyClick(m->HebMemo, Qt::Key_M, Qt::NoModifier);
         m->HebMemo->repaint();
     }
+    reportPaints(state, paints);
 }
 BENCHMARK(MiniEditTypedLetter)
     ->Arg(100)
@@ -114,12 +149,14 @@ BENCHMARK(MiniEditTypedLetter)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
 void MiniEditFeed(benchmark::State& state) {
     zemba::Ttwind* m = miniEdit(int(state.range(0)));
     zemba::THMain* w = window();
     const QByteArray line = hebrewLine(60);
+    PaintCounter paints(m->HebMemo);
     for (auto _ : state) {
         state.PauseTiming();
         w->Edit1->setText(line);
@@ -128,13 +165,14 @@ void MiniEditFeed(benchmark::State& state) {
         m->HebMemo->repaint();
     }
     state.counters["bytes"] = double(m->EngMemo.logical().size());
-    state.counters["visible"] = m->HebMemo->isVisible();
+    reportPaints(state, paints);
 }
 BENCHMARK(MiniEditFeed)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

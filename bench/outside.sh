@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Zemba timed from outside, as its user sees it, beside two peers in the same run: a bare Qt
+# main window with one line edit (built the same way) and Vim in xterm with its Hebrew
+# typing. Everything runs under one Xvfb server; bench/xkeytimer sends the keys (XTEST) and
+# watches the screen's updates (DAMAGE). Runs alternate between the sides.
+#
+#   bash bench/outside.sh BUILD [OUT]
+#
+# OUT (default bench/results) receives the raw lines of every run, the tables and the .dat
+# files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), SWEEP_RUNS (5),
+# LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count,
+# RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
+# again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
+# the sweeps.
+set -eu
+build=$(cd "${1:-build}" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+out=${2:-$here/results}
+runs=${RUNS:-11}
+lat_keys=${LAT_KEYS:-200}
+cpu_keys=${CPU_KEYS:-2000}
+sweep_runs=${SWEEP_RUNS:-5}
+line_sizes=${LINE_SIZES:-100 1000 10000 100000 1000000}
+mini_sizes=${MINI_SIZES:-100 1000 10000 100000 1000000}
+timer="$build/bench/xkeytimer"
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d)
+xvfb=""
+clip=""
+cleanup() {
+    [ -n "$clip" ] && kill "$clip" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+cd "$work" # Vim's swap files go here
+unset QT_QPA_PLATFORM
+
+# Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
+# keyboard, as Vim's hkmap takes them) and a font that is installed, so no message box stands
+# before the main window.
+config() { # config DIR [FAVOURITES_BYTES]
+    mkdir -p "$1/zemba"
+    printf '[Editor]\r\nKeyboard=English\r\nFont=FreeMono\r\n' >"$1/zemba/ZEMBA.INI"
+    if [ -n "${2:-}" ]; then
+        awk -v n="$2" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = "";
+            while (length(s) < 60) s = s w;
+            for (i = 0; i < n; i += 62) printf "%s\r\n", s }' >"$1/zemba/ZEMBA.FAV"
+    fi
+}
+config "$work/config"
+config "$work/config-fav" 1048576
+export XDG_CONFIG_HOME="$work/config"
+
+# The key stream: the phonetic keys of the English keyboard, a space after every five, Enter
+# after every 60 (Zemba's line then goes, as the bare line edit's does; Vim opens a new line).
+# The sweeps type the same keys without Enter, into the long line or text loaded first.
+keystream() { # LINE_LENGTH (0: no Enter)
+    awk -v len="$1" 'BEGIN { srand(7); table = "abgdhozHtiCclMmNnsyPpXxkrST"; col = 0;
+        for (i = 0; i < 4000; i++) {
+            printf "%s", (col % 6 == 5) ? " " : substr(table, int(rand() * 27) + 1, 1);
+            if (++col == len) { printf "\n"; col = 0 } } }'
+}
+keystream 60 >"$work/keys"
+keystream 0 >"$work/keys-noenter"
+
+vim_cmd=(env LC_ALL=C xterm -fa 'DejaVu Sans Mono' -fs 11 -e vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins')
+bare_cmd=("$build/bench/bench_bare_window" 2000000)
+zemba_cmd=("$build/zemba")
+
+# xterm in the C locale shows Vim's Latin-1 bytes as Latin-1 letters, one glyph a byte (no
+# Hebrew font is needed for that, and the drawing is the same work).
+
+# One run of one side: xkeytimer's line of name=value pairs, prefixed by the side's name.
+measure() { # NAME LAT CPU PREP [XKEYTIMER OPTIONS...] -- COMMAND...
+    local name=$1 lat=$2 cpu=$3 prep=$4
+    shift 4
+    local extra=()
+    while [ "$1" != -- ]; do extra+=("$1"); shift; done
+    # SHOTS=DIR keeps a picture of the screen at the end of each run, to check what was typed.
+    [ -n "${SHOTS:-}" ] && extra+=(--before-exit "import -window root '$SHOTS/${name//\//-}.png'")
+    local line rc=0
+    # Vim ended by a signal leaves its swap file, which the next Vim would ask about.
+    rm -f "$work"/.*.sw?
+    line=$(timeout "${RUN_TIMEOUT:-900}" "$timer" --server-pid "$xvfb" --key-file "${keyfile:-$work/keys}" --latency "$lat" --cpu "$cpu" \
+        ${prep:+--prep "$prep"} "${extra[@]}" "$@" 2>"$work/err") || rc=$?
+    # Status 3: some key drew nothing within 5 s; the line says how many (missed=N).
+    if [ "$rc" = 0 ] || [ "$rc" = 3 ]; then
+        echo "side=$name $line"
+    else
+        echo "xkeytimer failed for $name: $line $(cat "$work/err")" >&2
+        echo "side=$name failed=1 $line"
+    fi
+}
+
+# The median of field NAME over the lines of side SIDE in FILE.
+median() { # FILE SIDE NAME
+    awk -v side="side=$2" -v name="$3" '$1 == side && !/failed=1/ {
+        for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) print kv[2] } }' "$1" |
+        sort -g | awk '{ v[NR] = $1 } END { if (!NR) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+            else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+
+echo "== machine"
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
+echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(vim --version | head -n1 | cut -d'(' -f1), xterm $(xterm -v)"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# ---- the main table: start-up, latency, CPU per key, image updates ----
+raw="$out/main.txt"
+if [ -z "${REPORT_ONLY:-}" ] && [ "${MAIN:-1}" != 0 ]; then
+: >"$raw"
+for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
+    dest="$raw"
+    [ "$r" = 0 ] && dest=/dev/null
+    measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"
+    measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"
+    measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"
+    XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
+    # Opening the favourites list (Alt+Down on it; Shift+Tab twice from the line reaches it),
+    # timed as the latency of the opening key.
+    XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav-open 10 0 "S-Tab S-Tab" \
+        --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
+done
+echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+fi
+
+table() {
+    echo "== medians of $runs alternating runs under Xvfb"
+    printf '%-34s %12s %12s %12s %14s %14s\n' "" "bare Qt" "Zemba" "Vim+xterm" "Zemba/bare" "Zemba/Vim"
+    for f in startup_us startup_cpu_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
+        b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f); v=$(median "$raw" vim $f)
+        printf '%-34s %12s %12s %12s %14s %14s\n' "$f" "$b" "$z" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")"
+    done
+    e=$(median "$raw" zemba startup_us); f=$(median "$raw" zemba-fav startup_us)
+    echo "start-up with a 1 MiB favourites file: $f us (empty: $e us, ratio $(ratio "$f" "$e")); peak RSS $(median "$raw" zemba-fav rss_kb) KiB"
+    echo "opening the 1 MiB favourites list (Alt+Down), latency to its first image: $(median "$raw" zemba-fav-open lat_token0_med_us) us; closing it (Escape): $(median "$raw" zemba-fav-open lat_token1_med_us) us"
+}
+table | tee "$out/main.table"
+
+# ---- sweeps: a key against the main line's length and the Mini-edit's line count ----
+[ "${SWEEP:-1}" = 0 ] && exit 0
+# Hebrew words, as Unicode on the clipboard (Zemba and the line edit take them from there)
+# and as Web Hebrew bytes in a file for Vim (enc=latin1).
+hebrew_line() { # BYTES
+    awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = w; while (length(s) < n) s = s s; print substr(s, 1, n) }'
+}
+hebrew_lines() { # COUNT
+    awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = ""; while (length(s) < 60) s = s w;
+        for (i = 0; i < n; i++) print s }'
+}
+clipboard() { # FILE
+    if [ -n "$clip" ]; then kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true; fi
+    iconv -f ISO-8859-8 -t UTF-8 "$1" >"$1.utf8"
+    # -quiet keeps xclip in the foreground (it serves the clipboard until it is ended).
+    xclip -quiet -selection clipboard -t UTF8_STRING -i "$1.utf8" >/dev/null 2>&1 &
+    clip=$!
+    sleep 0.3
+}
+keyfile="$work/keys-noenter"
+sweep_keys=${SWEEP_LAT_KEYS:-30}
+sweep_cpu=${SWEEP_CPU_KEYS:-300}
+if [ -z "${REPORT_ONLY:-}" ]; then
+: >"$out/line.txt"
+for size in $line_sizes; do
+    LC_ALL=C hebrew_line "$size" | head -c "$size" >"$work/line"
+    clipboard "$work/line"
+    for r in $(seq "$sweep_runs"); do
+        measure "zemba/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${zemba_cmd[@]}" >>"$out/line.txt"
+        measure "bare/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${bare_cmd[@]}" >>"$out/line.txt"
+        measure "vim/$size" "$sweep_keys" "$sweep_cpu" "A" -- "${vim_cmd[@]}" "$work/line" >>"$out/line.txt"
+    done
+done
+: >"$out/mini.txt"
+for size in $mini_sizes; do
+    LC_ALL=C hebrew_lines "$size" >"$work/lines"
+    clipboard "$work/lines"
+    for r in $(seq "$sweep_runs"); do
+        # Expand (Shift+Tab twice from the line, Space) opens the Mini-edit; Paste Rev (Alt+V)
+        # loads the clipboard's lines into it (the keys then go to its text).
+        measure "zemba/$size" "$sweep_keys" "$sweep_cpu" "S-Tab S-Tab space M-v wait:300" \
+            --focus-last -- "${zemba_cmd[@]}" >>"$out/mini.txt"
+        measure "vim/$size" "$sweep_keys" "$sweep_cpu" "i" -- "${vim_cmd[@]}" "$work/lines" >>"$out/mini.txt"
+    done
+done
+fi
+
+# Medians per side and size, one .dat file per side for gnuplot: size latency p99 cpu updates.
+for kind in line mini; do
+    for side in zemba bare vim; do
+        : >"$out/$kind-$side.dat"
+        sizes=$line_sizes
+        [ $kind = mini ] && sizes=$mini_sizes
+        for size in $sizes; do
+            m=$(median "$out/$kind.txt" "$side/$size" lat_med_us)
+            [ "$m" = - ] && continue
+            echo "$size $m $(median "$out/$kind.txt" "$side/$size" lat_p99_us) $(median "$out/$kind.txt" "$side/$size" cpu_us) $(median "$out/$kind.txt" "$side/$size" updates_per_key)" >>"$out/$kind-$side.dat"
+        done
+    done
+done
+{
+    echo "== a key against the main line's length (medians of $sweep_runs runs): size latency_us p99_us cpu_us updates"
+    for side in zemba bare vim; do echo "-- $side"; cat "$out/line-$side.dat"; done
+    echo "== a key against the Mini-edit's line count (medians of $sweep_runs runs)"
+    for side in zemba vim; do echo "-- $side"; cat "$out/mini-$side.dat"; done
+} | tee "$out/sweep.table"
+
+if command -v gnuplot >/dev/null; then
+    gnuplot <<PLOT
+set terminal png size 1000,760
+set output "$here/keys.png"
+set multiplot layout 2,2 title "A typed key, seen from outside (Xvfb): latency to the first image update and CPU (program + X server)"
+set logscale xy
+set grid
+set key top left
+set xlabel "main line length (bytes)"
+set ylabel "latency, microseconds (median)"
+plot "$out/line-zemba.dat" using 1:2 with linespoints title "Zemba", \
+     "$out/line-bare.dat" using 1:2 with linespoints title "bare QLineEdit", \
+     "$out/line-vim.dat" using 1:2 with linespoints title "Vim in xterm"
+set ylabel "CPU per key, microseconds"
+plot "$out/line-zemba.dat" using 1:4 with linespoints title "Zemba", \
+     "$out/line-bare.dat" using 1:4 with linespoints title "bare QLineEdit", \
+     "$out/line-vim.dat" using 1:4 with linespoints title "Vim in xterm"
+set xlabel "Mini-edit lines (60 bytes each)"
+set ylabel "latency, microseconds (median)"
+plot "$out/mini-zemba.dat" using 1:2 with linespoints title "Zemba Mini-edit", \
+     "$out/mini-vim.dat" using 1:2 with linespoints title "Vim in xterm"
+set ylabel "CPU per key, microseconds"
+plot "$out/mini-zemba.dat" using 1:4 with linespoints title "Zemba Mini-edit", \
+     "$out/mini-vim.dat" using 1:4 with linespoints title "Vim in xterm"
+unset multiplot
+PLOT
+    echo "plot: $here/keys.png"
+fi

@@ -912,10 +912,7 @@ void THMain::LoadFavourites() {
     }
     const PhraseLoad load = loadPhrases(
         std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
-    QList<QByteArray> phrases;
-    phrases.reserve(static_cast<qsizetype>(load.phrases.size()));
-    for (const auto& p : load.phrases) phrases.append(QByteArray::fromStdString(p));
-    Favorites->setPhrases(phrases);
+    Favorites->setPhrases(load.phrases);
     if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
         favouritesKept_ = "it holds lines longer than the list takes";

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QListView>
 #include <QPainter>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -44,29 +45,104 @@ private:
 
 } // namespace
 
-ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent) {
+int PhraseModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+}
+
+QByteArray PhraseModel::phrase(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const auto r = static_cast<std::size_t>(row);
+    const qsizetype start = r == 0 ? 0 : ends_[r - 1];
+    return bytes_.mid(start, ends_[r] - start);
+}
+
+QVariant PhraseModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() != 0) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return QString::fromLatin1(phrase(index.row()));
+    case Qt::UserRole:
+    case kPhraseRole: return phrase(index.row());
+    default: return {};
+    }
+}
+
+bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    const auto first = static_cast<std::size_t>(row);
+    const auto last = first + static_cast<std::size_t>(count);
+    const qsizetype start = first == 0 ? 0 : ends_[first - 1];
+    const qsizetype removed = ends_[last - 1] - start;
+    bytes_.remove(start, removed);
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(first),
+                ends_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t i = first; i < ends_.size(); ++i) ends_[i] -= removed;
+    endRemoveRows();
+    return true;
+}
+
+void PhraseModel::append(const QByteArray& phrase) {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    bytes_.append(phrase);
+    ends_.push_back(bytes_.size());
+    endInsertRows();
+}
+
+void PhraseModel::setPhrases(const std::vector<std::string>& phrases) {
+    removeRows(0, rowCount());
+    if (phrases.empty()) return;
+    // Added as rows, as one by one, so that the box selects the first as it would then.
+    beginInsertRows({}, 0, static_cast<int>(phrases.size()) - 1);
+    std::size_t total = 0;
+    for (const auto& p : phrases) total += p.size();
+    bytes_.clear();
+    bytes_.reserve(static_cast<qsizetype>(total));
+    ends_.clear();
+    ends_.shrink_to_fit();
+    ends_.reserve(phrases.size());
+    for (const auto& p : phrases) {
+        bytes_.append(p.data(), static_cast<qsizetype>(p.size()));
+        ends_.push_back(bytes_.size());
+    }
+    endInsertRows();
+}
+
+ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent), phrases_(new PhraseModel(this)) {
     setEditable(false);
+    setModel(phrases_);
     setItemDelegate(new PhraseDelegate(this));
+    // Every line of the list is as high as the first, and the box's size does not depend on
+    // the phrases: a long list costs nothing until its lines are shown.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
     glyphs_.setFont(font());
 }
 
 void ByteComboBox::addPhrase(const QByteArray& phrase) {
-    addItem(QString::fromLatin1(phrase), phrase);
-    setItemData(count() - 1, phrase, kPhraseRole);
+    phrases_->append(phrase);
 }
 
 void ByteComboBox::setPhrases(const QList<QByteArray>& phrases) {
+    std::vector<std::string> list;
+    list.reserve(static_cast<std::size_t>(phrases.size()));
+    for (const auto& p : phrases) list.push_back(p.toStdString());
+    setPhrases(list);
+}
+
+void ByteComboBox::setPhrases(const std::vector<std::string>& phrases) {
     clear();
-    for (const auto& p : phrases) addPhrase(p);
+    phrases_->setPhrases(phrases);
 }
 
 QByteArray ByteComboBox::phrase(int index) const {
-    if (index < 0 || index >= count()) return {};
-    return itemData(index, kPhraseRole).toByteArray();
+    return phrases_->phrase(index);
 }
 
 QList<QByteArray> ByteComboBox::phrases() const {
     QList<QByteArray> list;
+    list.reserve(count());
     for (int i = 0; i < count(); ++i) list.append(phrase(i));
     return list;
 }

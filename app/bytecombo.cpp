@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QListView>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -43,6 +44,18 @@ private:
     ByteComboBox* box_;
 };
 
+// The list drops down below the box, as a list of its own: shown as a menu, a style measures
+// every phrase each time the list opens, to place it and make it as wide as the widest.
+class DropDownStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 int PhraseModel::rowCount(const QModelIndex& parent) const {
@@ -52,8 +65,8 @@ int PhraseModel::rowCount(const QModelIndex& parent) const {
 QByteArray PhraseModel::phrase(int row) const {
     if (row < 0 || row >= rowCount()) return {};
     const auto r = static_cast<std::size_t>(row);
-    const qsizetype start = r == 0 ? 0 : ends_[r - 1];
-    return bytes_.mid(start, ends_[r] - start);
+    const std::size_t start = r == 0 ? 0 : ends_[r - 1];
+    return QByteArray(bytes_.data() + start, static_cast<qsizetype>(ends_[r] - start));
 }
 
 QVariant PhraseModel::data(const QModelIndex& index, int role) const {
@@ -72,9 +85,9 @@ bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
     beginRemoveRows(parent, row, row + count - 1);
     const auto first = static_cast<std::size_t>(row);
     const auto last = first + static_cast<std::size_t>(count);
-    const qsizetype start = first == 0 ? 0 : ends_[first - 1];
-    const qsizetype removed = ends_[last - 1] - start;
-    bytes_.remove(start, removed);
+    const std::size_t start = first == 0 ? 0 : ends_[first - 1];
+    const std::size_t removed = ends_[last - 1] - start;
+    bytes_.erase(start, removed);
     ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(first),
                 ends_.begin() + static_cast<std::ptrdiff_t>(last));
     for (std::size_t i = first; i < ends_.size(); ++i) ends_[i] -= removed;
@@ -85,38 +98,36 @@ bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
 void PhraseModel::append(const QByteArray& phrase) {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    bytes_.append(phrase);
+    bytes_.append(phrase.constData(), static_cast<std::size_t>(phrase.size()));
     ends_.push_back(bytes_.size());
     endInsertRows();
 }
 
-void PhraseModel::setPhrases(const std::vector<std::string>& phrases) {
+void PhraseModel::setPhrases(PhraseRun&& phrases) {
     removeRows(0, rowCount());
-    if (phrases.empty()) return;
+    if (phrases.ends.empty()) return;
     // Added as rows, as one by one, so that the box selects the first as it would then.
-    beginInsertRows({}, 0, static_cast<int>(phrases.size()) - 1);
-    std::size_t total = 0;
-    for (const auto& p : phrases) total += p.size();
-    bytes_.clear();
-    bytes_.reserve(static_cast<qsizetype>(total));
-    ends_.clear();
-    ends_.shrink_to_fit();
-    ends_.reserve(phrases.size());
-    for (const auto& p : phrases) {
-        bytes_.append(p.data(), static_cast<qsizetype>(p.size()));
-        ends_.push_back(bytes_.size());
-    }
+    beginInsertRows({}, 0, static_cast<int>(phrases.ends.size()) - 1);
+    bytes_ = std::move(phrases.bytes);
+    ends_ = std::move(phrases.ends);
     endInsertRows();
 }
 
 ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent), phrases_(new PhraseModel(this)) {
     setEditable(false);
+    auto* style = new DropDownStyle;
+    style->setParent(this);
+    setStyle(style);
     setModel(phrases_);
     setItemDelegate(new PhraseDelegate(this));
-    // Every line of the list is as high as the first, and the box's size does not depend on
-    // the phrases: a long list costs nothing until its lines are shown.
+    // Every line of the list is as high as the first, the box's size does not depend on the
+    // phrases, and the list lays its lines out a batch at a time while the program waits for
+    // input: a long list costs little until its lines are shown.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* list = qobject_cast<QListView*>(view())) list->setUniformItemSizes(true);
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        list->setUniformItemSizes(true);
+        list->setLayoutMode(QListView::Batched);
+    }
     glyphs_.setFont(font());
 }
 
@@ -125,15 +136,17 @@ void ByteComboBox::addPhrase(const QByteArray& phrase) {
 }
 
 void ByteComboBox::setPhrases(const QList<QByteArray>& phrases) {
-    std::vector<std::string> list;
-    list.reserve(static_cast<std::size_t>(phrases.size()));
-    for (const auto& p : phrases) list.push_back(p.toStdString());
-    setPhrases(list);
+    PhraseRun run;
+    for (const auto& p : phrases) {
+        run.bytes.append(p.constData(), static_cast<std::size_t>(p.size()));
+        run.ends.push_back(run.bytes.size());
+    }
+    setPhrases(std::move(run));
 }
 
-void ByteComboBox::setPhrases(const std::vector<std::string>& phrases) {
+void ByteComboBox::setPhrases(PhraseRun&& phrases) {
     clear();
-    phrases_->setPhrases(phrases);
+    phrases_->setPhrases(std::move(phrases));
 }
 
 QByteArray ByteComboBox::phrase(int index) const {

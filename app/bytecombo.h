@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bytetext.h"
+#include "core/phrasefile.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -26,11 +27,11 @@ public:
 
     QByteArray phrase(int row) const;
     void append(const QByteArray& phrase);
-    void setPhrases(const std::vector<std::string>& phrases);
+    void setPhrases(PhraseRun&& phrases); // takes the bytes and ends
 
 private:
-    QByteArray bytes_;
-    std::vector<qsizetype> ends_; // where each phrase ends in bytes_
+    std::string bytes_;
+    std::vector<std::size_t> ends_; // where each phrase ends in bytes_
 };
 
 class ByteComboBox : public QComboBox {
@@ -40,7 +41,7 @@ public:
 
     void addPhrase(const QByteArray& phrase);
     void setPhrases(const QList<QByteArray>& phrases);
-    void setPhrases(const std::vector<std::string>& phrases);
+    void setPhrases(PhraseRun&& phrases);
     QByteArray phrase(int index) const; // empty for -1 or out of range
     QList<QByteArray> phrases() const;
 

@@ -25,17 +25,35 @@ std::vector<std::string> readPhrases(std::string_view content) {
     return phrases;
 }
 
-PhraseLoad loadPhrases(std::string_view content) {
-    PhraseLoad load;
+PhraseRun loadPhraseRun(std::string_view content) {
+    PhraseRun run;
     std::size_t number = 0;
+    run.bytes.reserve(content.size());
     forEachLine(content, [&](std::string_view line) {
         ++number;
         if (line.size() <= kPhraseLimit) {
-            load.phrases.emplace_back(line);
-        } else if (load.leftOut++ == 0) {
-            load.firstLeftOut = number;
+            run.bytes.append(line);
+            run.ends.push_back(run.bytes.size());
+        } else if (run.leftOut++ == 0) {
+            run.firstLeftOut = number;
         }
     });
+    run.bytes.shrink_to_fit();
+    run.ends.shrink_to_fit();
+    return run;
+}
+
+PhraseLoad loadPhrases(std::string_view content) {
+    const PhraseRun run = loadPhraseRun(content);
+    PhraseLoad load;
+    load.phrases.reserve(run.ends.size());
+    std::size_t start = 0;
+    for (const std::size_t end : run.ends) {
+        load.phrases.push_back(run.bytes.substr(start, end - start));
+        start = end;
+    }
+    load.leftOut = run.leftOut;
+    load.firstLeftOut = run.firstLeftOut;
     return load;
 }
 

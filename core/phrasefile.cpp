@@ -6,14 +6,14 @@ namespace {
 
 // Calls `line` with each line of the file, in order.
 template <class F> void forEachLine(std::string_view content, F&& line) {
-    std::size_t p = 0;
-    const auto at = [&](std::size_t i) { return i < content.size() ? content[i] : '\0'; };
-    while (at(p) != '\0') {
-        const std::size_t start = p;
-        while (at(p) != '\0' && at(p) != '\r' && at(p) != '\n') ++p;
-        line(content.substr(start, p - start));
-        if (at(p) == '\r') ++p;
-        if (at(p) == '\n') ++p;
+    const char* p = content.data();
+    const char* const end = p + content.size();
+    while (p != end && *p != '\0') {
+        const char* const start = p;
+        while (p != end && *p != '\0' && *p != '\r' && *p != '\n') ++p;
+        line(std::string_view(start, static_cast<std::size_t>(p - start)));
+        if (p != end && *p == '\r') ++p;
+        if (p != end && *p == '\n') ++p;
     }
 }
 
@@ -38,8 +38,6 @@ PhraseRun loadPhraseRun(std::string_view content) {
             run.firstLeftOut = number;
         }
     });
-    run.bytes.shrink_to_fit();
-    run.ends.shrink_to_fit();
     return run;
 }
 

@@ -921,12 +921,12 @@ void THMain::LoadFavourites() {
         throw FileError("Cannot open file " + favouritesPath() +
                         whyNotRead(file.status, kPhrasesReadLimit));
     }
-    const PhraseLoad load = loadPhrases(
+    PhraseRun phrases = loadPhraseRun(
         std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
-    QList<QByteArray> phrases;
-    phrases.reserve(static_cast<qsizetype>(load.phrases.size()));
-    for (const auto& p : load.phrases) phrases.append(QByteArray::fromStdString(p));
-    Favorites->setPhrases(phrases);
+    const struct {
+        std::size_t leftOut, firstLeftOut;
+    } load = {phrases.leftOut, phrases.firstLeftOut};
+    Favorites->setPhrases(std::move(phrases));
     if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
         favouritesKept_ = "it holds lines longer than the list takes";

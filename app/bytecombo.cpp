@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QListView>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
@@ -42,31 +44,118 @@ private:
     ByteComboBox* box_;
 };
 
+// The list drops down below the box, as a list of its own: shown as a menu, a style measures
+// every phrase each time the list opens, to place it and make it as wide as the widest.
+class DropDownStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
-ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent) {
+int PhraseModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+}
+
+QByteArray PhraseModel::phrase(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    const auto r = static_cast<std::size_t>(row);
+    const std::size_t start = r == 0 ? 0 : ends_[r - 1];
+    return QByteArray(bytes_.data() + start, static_cast<qsizetype>(ends_[r] - start));
+}
+
+QVariant PhraseModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() != 0) return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return QString::fromLatin1(phrase(index.row()));
+    case Qt::UserRole:
+    case kPhraseRole: return phrase(index.row());
+    default: return {};
+    }
+}
+
+bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    const auto first = static_cast<std::size_t>(row);
+    const auto last = first + static_cast<std::size_t>(count);
+    const std::size_t start = first == 0 ? 0 : ends_[first - 1];
+    const std::size_t removed = ends_[last - 1] - start;
+    bytes_.erase(start, removed);
+    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(first),
+                ends_.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t i = first; i < ends_.size(); ++i) ends_[i] -= removed;
+    endRemoveRows();
+    return true;
+}
+
+void PhraseModel::append(const QByteArray& phrase) {
+    const int row = rowCount();
+    beginInsertRows({}, row, row);
+    bytes_.append(phrase.constData(), static_cast<std::size_t>(phrase.size()));
+    ends_.push_back(bytes_.size());
+    endInsertRows();
+}
+
+void PhraseModel::setPhrases(PhraseRun&& phrases) {
+    removeRows(0, rowCount());
+    if (phrases.ends.empty()) return;
+    // Added as rows, as one by one, so that the box selects the first as it would then.
+    beginInsertRows({}, 0, static_cast<int>(phrases.ends.size()) - 1);
+    bytes_ = std::move(phrases.bytes);
+    ends_ = std::move(phrases.ends);
+    endInsertRows();
+}
+
+ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent), phrases_(new PhraseModel(this)) {
     setEditable(false);
+    auto* style = new DropDownStyle;
+    style->setParent(this);
+    setStyle(style);
+    setModel(phrases_);
     setItemDelegate(new PhraseDelegate(this));
+    // Every line of the list is as high as the first, the box's size does not depend on the
+    // phrases, and the list lays its lines out a batch at a time while the program waits for
+    // input: a long list costs little until its lines are shown.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    if (auto* list = qobject_cast<QListView*>(view())) {
+        list->setUniformItemSizes(true);
+        list->setLayoutMode(QListView::Batched);
+    }
     glyphs_.setFont(font());
 }
 
 void ByteComboBox::addPhrase(const QByteArray& phrase) {
-    addItem(QString::fromLatin1(phrase), phrase);
-    setItemData(count() - 1, phrase, kPhraseRole);
+    phrases_->append(phrase);
 }
 
 void ByteComboBox::setPhrases(const QList<QByteArray>& phrases) {
+    PhraseRun run;
+    for (const auto& p : phrases) {
+        run.bytes.append(p.constData(), static_cast<std::size_t>(p.size()));
+        run.ends.push_back(run.bytes.size());
+    }
+    setPhrases(std::move(run));
+}
+
+void ByteComboBox::setPhrases(PhraseRun&& phrases) {
     clear();
-    for (const auto& p : phrases) addPhrase(p);
+    phrases_->setPhrases(std::move(phrases));
 }
 
 QByteArray ByteComboBox::phrase(int index) const {
-    if (index < 0 || index >= count()) return {};
-    return itemData(index, kPhraseRole).toByteArray();
+    return phrases_->phrase(index);
 }
 
 QList<QByteArray> ByteComboBox::phrases() const {
     QList<QByteArray> list;
+    list.reserve(count());
     for (int i = 0; i < count(); ++i) list.append(phrase(i));
     return list;
 }

@@ -3,12 +3,36 @@
 #pragma once
 
 #include "bytetext.h"
+#include "core/phrasefile.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace zemba {
+
+// The phrases, stored end to end in one array: a phrase's text for display is made only when
+// the list asks for it (for the lines it shows).
+class PhraseModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+
+    QByteArray phrase(int row) const;
+    void append(const QByteArray& phrase);
+    void setPhrases(PhraseRun&& phrases); // takes the bytes and ends
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_; // where each phrase ends in bytes_
+};
 
 class ByteComboBox : public QComboBox {
     Q_OBJECT
@@ -17,6 +41,7 @@ public:
 
     void addPhrase(const QByteArray& phrase);
     void setPhrases(const QList<QByteArray>& phrases);
+    void setPhrases(PhraseRun&& phrases);
     QByteArray phrase(int index) const; // empty for -1 or out of range
     QList<QByteArray> phrases() const;
 
@@ -32,6 +57,7 @@ protected:
 
 private:
     ByteGlyphs glyphs_;
+    PhraseModel* phrases_;
 };
 
 } // namespace zemba

@@ -1,6 +1,7 @@
 #include "miniedit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -22,22 +23,12 @@ std::int64_t toSigned(std::size_t v) {
     return static_cast<std::int64_t>(v);
 }
 
-std::size_t shifted(std::size_t v, std::ptrdiff_t by) {
-    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(v) + by);
-}
+// Lines per block of the line table: blocks are split above twice this and merged with a
+// neighbour below half of it.
+constexpr std::size_t kBlock = 512;
 
-// Replaces items [from, to) of v with `items`.
-template <class T>
-void splice(std::vector<T>& v, std::size_t from, std::size_t to, const std::vector<T>& items) {
-    const auto first = v.begin() + static_cast<std::ptrdiff_t>(from);
-    const std::size_t common = std::min(to - from, items.size());
-    std::copy_n(items.begin(), common, first);
-    if (items.size() > common)
-        v.insert(first + static_cast<std::ptrdiff_t>(common),
-                 items.begin() + static_cast<std::ptrdiff_t>(common), items.end());
-    else
-        v.erase(first + static_cast<std::ptrdiff_t>(common),
-                v.begin() + static_cast<std::ptrdiff_t>(to));
+std::size_t plus(std::size_t v, std::ptrdiff_t by) {
+    return v + static_cast<std::size_t>(by); // wraps around as the sum of signed values would
 }
 
 } // namespace
@@ -45,8 +36,220 @@ void splice(std::vector<T>& v, std::size_t from, std::size_t to, const std::vect
 MiniEditModel::MiniEditModel(ByteWidth width, double viewWidth)
     : width_(std::move(width)), viewWidth_(viewWidth) {
     readWidths();
-    viewStarts_.push_back(0);
 }
+
+// ---------------------------------------------------------------------------- the text
+
+void MiniEditModel::GapText::moveGap(std::size_t pos) {
+    char* b = buf_.data();
+    if (pos < gapStart_)
+        std::memmove(b + pos + gap_, b + pos, gapStart_ - pos);
+    else if (pos > gapStart_)
+        std::memmove(b + gapStart_, b + gapStart_ + gap_, pos - gapStart_);
+    gapStart_ = pos;
+}
+
+void MiniEditModel::GapText::replace(std::size_t pos, std::size_t count, std::string_view bytes) {
+    if (bytes.size() > gap_ + count) {
+        // A new buffer with the gap at pos: room for the bytes and half the text to spare.
+        const std::size_t n = size();
+        const std::size_t gap = bytes.size() + std::max<std::size_t>((n - count) / 2, 64);
+        std::string grown;
+        grown.reserve(n - count + gap);
+        append(0, pos, grown);
+        grown.append(gap, '\0');
+        append(pos + count, n - pos - count, grown);
+        buf_ = std::move(grown);
+        gapStart_ = pos;
+        gap_ = gap;
+    } else {
+        moveGap(pos);
+        gap_ += count;
+    }
+    std::copy(bytes.begin(), bytes.end(), buf_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
+    gapStart_ += bytes.size();
+    gap_ -= bytes.size();
+}
+
+void MiniEditModel::GapText::append(std::size_t from, std::size_t count, std::string& out) const {
+    const std::size_t to = from + count;
+    if (from < gapStart_) out.append(buf_, from, std::min(to, gapStart_) - from);
+    if (to > gapStart_) {
+        const std::size_t a = std::max(from, gapStart_);
+        out.append(buf_, a + gap_, to - a);
+    }
+}
+
+std::string MiniEditModel::GapText::str() const {
+    std::string out;
+    out.reserve(size());
+    append(0, size(), out);
+    return out;
+}
+
+void MiniEditModel::GapText::clear() {
+    buf_ = std::string();
+    gapStart_ = gap_ = 0;
+}
+
+// ---------------------------------------------------------------------- the line table
+
+std::size_t MiniEditModel::LineTable::blockOf(std::size_t line) const {
+    const auto after =
+        std::upper_bound(blocks_.begin(), blocks_.end(), line,
+                         [](std::size_t v, const Block& b) { return v < b.firstLine; });
+    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+}
+
+MiniEditModel::LineInfo MiniEditModel::LineTable::info(const Block& b, const Entry& e) const {
+    return {b.logical + e.logical, b.view + e.view, e.length, b.logical + e.readEnd,
+            e.endsWithBreak};
+}
+
+MiniEditModel::LineInfo MiniEditModel::LineTable::at(std::size_t i) const {
+    const Block& b = blocks_[blockOf(i)];
+    return info(b, b.entries[i - b.firstLine]);
+}
+
+std::size_t MiniEditModel::LineTable::atLogical(std::size_t x) const {
+    const auto after =
+        std::upper_bound(blocks_.begin(), blocks_.end(), x,
+                         [](std::size_t v, const Block& b) { return v < b.logical; });
+    const Block& b = *(after - 1);
+    const auto in = std::upper_bound(b.entries.begin(), b.entries.end(), x - b.logical,
+                                     [](std::size_t v, const Entry& e) { return v < e.logical; });
+    return b.firstLine + static_cast<std::size_t>(in - b.entries.begin()) - 1;
+}
+
+std::size_t MiniEditModel::LineTable::atView(std::size_t p) const {
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), p,
+                                        [](std::size_t v, const Block& b) { return v < b.view; });
+    const Block& b = *(after - 1);
+    const auto in = std::upper_bound(b.entries.begin(), b.entries.end(), p - b.view,
+                                     [](std::size_t v, const Entry& e) { return v < e.view; });
+    return b.firstLine + static_cast<std::size_t>(in - b.entries.begin()) - 1;
+}
+
+std::vector<MiniEditModel::LineTable::Block>
+MiniEditModel::LineTable::toBlocks(const std::vector<LineInfo>& all, std::size_t firstLine) const {
+    std::vector<Block> out;
+    const std::size_t n = all.size();
+    const std::size_t count = (n + kBlock - 1) / kBlock;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t from = n * k / count, to = n * (k + 1) / count;
+        Block b{firstLine + from, all[from].logicalStart, all[from].viewStart, {}};
+        b.entries.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) {
+            const LineInfo& l = all[i];
+            b.entries.push_back({l.logicalStart - b.logical, l.viewStart - b.view, l.length,
+                                 l.readEnd - b.logical, l.endsWithBreak});
+        }
+        out.push_back(std::move(b));
+    }
+    return out;
+}
+
+void MiniEditModel::LineTable::assign(const std::vector<LineInfo>& all, std::size_t viewTotal) {
+    blocks_ = toBlocks(all, 0);
+    count_ = all.size();
+    viewTotal_ = viewTotal;
+}
+
+void MiniEditModel::LineTable::replace(std::size_t first, std::size_t last,
+                                       const std::vector<LineInfo>& fresh,
+                                       std::ptrdiff_t logicalDelta, std::ptrdiff_t viewDelta) {
+    const std::ptrdiff_t countDelta =
+        static_cast<std::ptrdiff_t>(fresh.size()) - static_cast<std::ptrdiff_t>(last - first);
+    const std::size_t oldCount = count_;
+    count_ = plus(count_, countDelta);
+    viewTotal_ = plus(viewTotal_, viewDelta);
+    if (blocks_.empty()) {
+        blocks_ = toBlocks(fresh, 0);
+        return;
+    }
+
+    // The blocks [bf, bl] hold the lines replaced; [kf, kl) their places in the first and the
+    // last of them.
+    std::size_t bf = 0, kf = 0, bl = 0, kl = 0;
+    if (first == last) {
+        bf = first == oldCount ? blocks_.size() - 1 : blockOf(first);
+        kf = first - blocks_[bf].firstLine;
+        bl = bf;
+        kl = kf;
+    } else {
+        bf = blockOf(first);
+        kf = first - blocks_[bf].firstLine;
+        bl = blockOf(last - 1);
+        kl = last - blocks_[bl].firstLine;
+    }
+
+    const std::size_t kept = blocks_[bf].entries.size() - (kl - kf);
+    std::size_t next = bf + 1; // the first block after those rewritten
+    if (bf == bl && kept + fresh.size() <= 2 * kBlock && kept + fresh.size() > 0) {
+        // Within one block: its lines after the replaced ones move by the deltas.
+        Block& b = blocks_[bf];
+        const std::size_t oldLogical = b.logical, oldView = b.view;
+        if (kf == 0) {
+            if (!fresh.empty()) {
+                b.logical = fresh.front().logicalStart;
+                b.view = fresh.front().viewStart;
+            } else { // the first line kept after the replaced ones starts the block
+                b.logical = plus(oldLogical + b.entries[kl].logical, logicalDelta);
+                b.view = plus(oldView + b.entries[kl].view, viewDelta);
+            }
+        }
+        // What the block's lines after the replaced ones add to their relative offsets.
+        const std::size_t moveLogical = plus(oldLogical, logicalDelta) - b.logical;
+        const std::size_t moveView = plus(oldView, viewDelta) - b.view;
+        std::vector<Entry> items;
+        items.reserve(fresh.size());
+        for (const LineInfo& l : fresh)
+            items.push_back({l.logicalStart - b.logical, l.viewStart - b.view, l.length,
+                             l.readEnd - b.logical, l.endsWithBreak});
+        auto& e = b.entries;
+        const auto from = e.begin() + static_cast<std::ptrdiff_t>(kf);
+        e.erase(from, e.begin() + static_cast<std::ptrdiff_t>(kl));
+        e.insert(e.begin() + static_cast<std::ptrdiff_t>(kf), items.begin(), items.end());
+        for (std::size_t k = kf + items.size(); k < e.size(); ++k) {
+            e[k].logical += moveLogical;
+            e[k].view += moveView;
+            e[k].readEnd += moveLogical;
+        }
+    } else {
+        // The blocks are built again, with a small result taking in the block after it.
+        std::vector<LineInfo> all;
+        const Block& head = blocks_[bf];
+        for (std::size_t k = 0; k < kf; ++k) all.push_back(info(head, head.entries[k]));
+        all.insert(all.end(), fresh.begin(), fresh.end());
+        const auto moved = [&](const Block& b, std::size_t k) {
+            LineInfo l = info(b, b.entries[k]);
+            l.logicalStart = plus(l.logicalStart, logicalDelta);
+            l.viewStart = plus(l.viewStart, viewDelta);
+            l.readEnd = plus(l.readEnd, logicalDelta);
+            return l;
+        };
+        for (std::size_t k = kl; k < blocks_[bl].entries.size(); ++k)
+            all.push_back(moved(blocks_[bl], k));
+        if (all.size() < kBlock / 2 && bl + 1 < blocks_.size()) {
+            ++bl;
+            for (std::size_t k = 0; k < blocks_[bl].entries.size(); ++k)
+                all.push_back(moved(blocks_[bl], k));
+        }
+        std::vector<Block> built = toBlocks(all, head.firstLine);
+        const auto at = blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(bf),
+                                      blocks_.begin() + static_cast<std::ptrdiff_t>(bl + 1));
+        blocks_.insert(at, std::make_move_iterator(built.begin()),
+                       std::make_move_iterator(built.end()));
+        next = bf + built.size();
+    }
+    for (std::size_t b = next; b < blocks_.size(); ++b) {
+        blocks_[b].firstLine = plus(blocks_[b].firstLine, countDelta);
+        blocks_[b].logical = plus(blocks_[b].logical, logicalDelta);
+        blocks_[b].view = plus(blocks_[b].view, viewDelta);
+    }
+}
+
+// ---------------------------------------------------------------------------- the model
 
 void MiniEditModel::readWidths() {
     for (int b = 0; b < 256; ++b) {
@@ -62,25 +265,61 @@ void MiniEditModel::setViewWidth(double viewWidth) {
 }
 
 std::int64_t MiniEditModel::lineStart(std::size_t i) const {
-    return toSigned(viewStarts_[std::min(i, lines_.size())]);
+    return toSigned(i < table_.size() ? table_.at(i).viewStart : table_.viewSize());
 }
 
 std::int64_t MiniEditModel::lineEnd(std::size_t i) const {
-    if (i >= lines_.size()) return toSigned(viewStarts_.back());
-    return toSigned(viewStarts_[i] + lines_[i].length + 2);
+    if (i >= table_.size()) return toSigned(table_.viewSize());
+    const LineInfo l = table_.at(i);
+    return toSigned(l.viewStart + l.length + 2);
+}
+
+std::size_t MiniEditModel::lineAtView(std::size_t p) const {
+    return table_.size() == 0 ? 0 : table_.atView(p);
+}
+
+MiniLine MiniEditModel::line(std::size_t i) const {
+    const LineInfo l = table_.at(i);
+    return {l.logicalStart, l.length, l.endsWithBreak};
+}
+
+std::vector<MiniLine> MiniEditModel::lines() const {
+    std::vector<MiniLine> out;
+    out.reserve(table_.size());
+    for (std::size_t i = 0; i < table_.size(); ++i) out.push_back(line(i));
+    return out;
+}
+
+std::string MiniEditModel::view(std::size_t from, std::size_t count) const {
+    std::string out;
+    const std::size_t size = viewSize();
+    if (from >= size || count == 0) return out;
+    const std::size_t to = from + std::min(count, size - from);
+    out.reserve(to - from);
+    for (std::size_t i = table_.atView(from); from < to; ++i) {
+        const LineInfo l = table_.at(i);
+        // The line reversed, then CR LF.
+        const std::size_t end = std::min(to, l.viewStart + l.length + 2);
+        for (; from < end; ++from) {
+            const std::size_t c = from - l.viewStart;
+            out += c < l.length ? text_[l.logicalStart + l.length - 1 - c]
+                                : (c == l.length ? kCr : kLf);
+        }
+    }
+    return out;
 }
 
 // One line starting at `start`. With advances of 0 or more, a line looks at least as far as
 // the line before it, so readEnd never decreases from one line to the next: relayout()
 // relies on it.
 MiniEditModel::Wrapped MiniEditModel::wrapLine(std::size_t start) const {
-    const std::size_t n = logical_.size();
+    const std::size_t n = text_.size();
     std::size_t seen = start; // the furthest position looked at; n stands for the text's end
     auto breakAt = [&](std::size_t k) {
         seen = std::max(seen, k);
-        if (logical_[k] != kCr) return false;
+        if (text_[k] != kCr) return false;
         seen = std::max(seen, k + 1);
-        return k + 1 < n && logical_[k + 1] == kLf;
+        return k + 1 < n && text_[k + 1] == kLf;
     };
 
     std::size_t q = start;
@@ -88,51 +327,51 @@ MiniEditModel::Wrapped MiniEditModel::wrapLine(std::size_t start) const {
     for (;; ++q) {
         if (q == n) return {n, false, n, n + 1};
         if (breakAt(q)) return {q, true, q + 2, seen + 1};
-        const double w = advance_[static_cast<unsigned char>(logical_[q])];
+        const double w = advance_[static_cast<unsigned char>(text_[q])];
         if (!(used + w <= viewWidth_)) break;
         used += w;
     }
 
     // Byte q does not fit: end after the last blank, else at the width (one byte at least).
     std::size_t end = q;
-    if (logical_[q] != ' ') {
+    if (text_[q] != ' ') {
         std::size_t k = q;
-        while (k > start && logical_[k - 1] != ' ') --k;
+        while (k > start && text_[k - 1] != ' ') --k;
         end = k > start ? k : std::max(q, start + 1);
     }
     // The blanks that follow hang on this line.
     for (;; ++end) {
         if (end == n) return {n, false, n, n + 1};
         seen = std::max(seen, end);
-        if (logical_[end] == ' ') continue;
+        if (text_[end] == ' ') continue;
         if (breakAt(end)) return {end, true, end + 2, seen + 1};
         return {end, false, end, seen + 1};
     }
 }
 
-void MiniEditModel::appendViewLine(std::string& out, const MiniLine& line) const {
-    const auto first = logical_.begin() + static_cast<std::ptrdiff_t>(line.logicalStart);
-    out.append(std::make_reverse_iterator(first + static_cast<std::ptrdiff_t>(line.length)),
-               std::make_reverse_iterator(first));
-    out += "\r\n";
-}
-
 void MiniEditModel::rebuildAll() {
-    lines_.clear();
-    readEnds_.clear();
-    viewStarts_.clear();
-    view_.clear();
-    for (std::size_t s = 0; s < logical_.size();) {
+    std::vector<LineInfo> all;
+    std::size_t view = 0;
+    for (std::size_t s = 0; s < text_.size();) {
         const Wrapped w = wrapLine(s);
-        lines_.push_back({s, w.end - s, w.endsWithBreak});
-        readEnds_.push_back(w.readEnd);
-        viewStarts_.push_back(view_.size());
-        appendViewLine(view_, lines_.back());
+        all.push_back({s, view, w.end - s, w.readEnd, w.endsWithBreak});
+        view += w.end - s + 2;
         s = w.next;
     }
-    viewStarts_.push_back(view_.size());
-    logicalSize_ = logical_.size();
+    table_.assign(all, view);
+    logicalSize_ = text_.size();
     stale_ = false;
+}
+
+std::size_t MiniEditModel::firstReadingPast(std::size_t from) const {
+    const std::size_t n = table_.size();
+    if (n == 0) return 0;
+    // The line holding `from` usually, or one just before it: the lines that looked past a
+    // position follow all those that did not.
+    std::size_t i = table_.atLogical(from);
+    if (table_.at(i).readEnd <= from) ++i;
+    while (i > 0 && table_.at(i - 1).readEnd > from) --i;
+    return i;
 }
 
 void MiniEditModel::relayout(std::size_t from, std::size_t newTo) {
@@ -140,144 +379,124 @@ void MiniEditModel::relayout(std::size_t from, std::size_t newTo) {
         rebuildAll();
         return;
     }
-    const std::size_t newSize = logical_.size();
+    const std::size_t newSize = text_.size();
     const std::ptrdiff_t delta =
         static_cast<std::ptrdiff_t>(newSize) - static_cast<std::ptrdiff_t>(logicalSize_);
-    const std::size_t oldCount = lines_.size();
+    const std::size_t oldCount = table_.size();
+    const auto oldStart = [&](std::size_t i) { return table_.at(i).logicalStart; };
+    const auto viewStart = [&](std::size_t i) {
+        return i < oldCount ? table_.at(i).viewStart : table_.viewSize();
+    };
 
     // Lines that looked only at bytes before `from` keep their layout. Wrapping again starts
     // at the first line that looked further.
-    const std::size_t first = static_cast<std::size_t>(
-        std::upper_bound(readEnds_.begin(), readEnds_.end(), from) - readEnds_.begin());
+    const std::size_t first = firstReadingPast(from);
     std::size_t s = 0;
     if (first > 0) {
-        const MiniLine& before = lines_[first - 1];
+        const LineInfo before = table_.at(first - 1);
         s = before.logicalStart + before.length + (before.endsWithBreak ? 2 : 0);
     }
 
     // Wrap until a line starts, after the changed bytes, where a former line started: from
     // there on every line is the former one, moved by delta.
-    std::vector<MiniLine> fresh;
-    std::vector<std::size_t> freshReadEnds;
-    std::vector<std::size_t> freshViewStarts;
-    std::string piece;
-    const std::size_t viewFrom = viewStarts_[first];
+    std::vector<LineInfo> fresh;
+    const std::size_t viewFrom = viewStart(first);
+    std::size_t view = viewFrom;
     std::size_t last = first; // first former line that is kept
     for (;;) {
         if (s >= newTo) {
-            const std::size_t was = shifted(s, -delta);
-            while (last < oldCount && lines_[last].logicalStart < was) ++last;
-            if (last < oldCount && lines_[last].logicalStart == was) break;
+            const std::size_t was = plus(s, -delta);
+            while (last < oldCount && oldStart(last) < was) ++last;
+            if (last < oldCount && oldStart(last) == was) break;
         }
         if (s == newSize) {
             last = oldCount;
             break;
         }
         const Wrapped w = wrapLine(s);
-        fresh.push_back({s, w.end - s, w.endsWithBreak});
-        freshReadEnds.push_back(w.readEnd);
-        freshViewStarts.push_back(viewFrom + piece.size());
-        appendViewLine(piece, fresh.back());
+        fresh.push_back({s, view, w.end - s, w.readEnd, w.endsWithBreak});
+        view += w.end - s + 2;
         s = w.next;
     }
 
-    const std::size_t viewTo = viewStarts_[last];
-    const std::ptrdiff_t viewDelta =
-        static_cast<std::ptrdiff_t>(piece.size()) - static_cast<std::ptrdiff_t>(viewTo - viewFrom);
-    view_.replace(viewFrom, viewTo - viewFrom, piece);
-
-    splice(lines_, first, last, fresh);
-    splice(readEnds_, first, last, freshReadEnds);
-    splice(viewStarts_, first, last, freshViewStarts); // the sentinel stays behind them
-    for (std::size_t i = first + fresh.size(); i < lines_.size(); ++i) {
-        lines_[i].logicalStart = shifted(lines_[i].logicalStart, delta);
-        readEnds_[i] = shifted(readEnds_[i], delta);
-    }
-    for (std::size_t i = first + fresh.size(); i < viewStarts_.size(); ++i)
-        viewStarts_[i] = shifted(viewStarts_[i], viewDelta);
+    const std::ptrdiff_t viewDelta = static_cast<std::ptrdiff_t>(view - viewFrom) -
+                                     static_cast<std::ptrdiff_t>(viewStart(last) - viewFrom);
+    table_.replace(first, last, fresh, delta, viewDelta);
     logicalSize_ = newSize;
 }
 
 void MiniEditModel::replace(std::size_t pos, std::size_t count, std::string_view bytes) {
     if (count == 0 && bytes.empty()) return;
-    logical_.replace(pos, count, bytes);
+    text_.replace(pos, count, bytes);
     relayout(pos, pos + bytes.size());
 }
 
 void MiniEditModel::setLogical(std::string text) {
-    if (text == logical_) return;
+    const std::size_t size = text_.size();
     // Only the bytes between the common beginning and the common end changed.
-    const std::size_t shorter = std::min(text.size(), logical_.size());
+    const std::size_t shorter = std::min(text.size(), size);
     std::size_t head = 0;
-    while (head < shorter && text[head] == logical_[head]) ++head;
+    while (head < shorter && text[head] == text_[head]) ++head;
+    if (head == text.size() && head == size) return; // the same text
     std::size_t tail = 0;
-    while (tail < shorter - head &&
-           text[text.size() - 1 - tail] == logical_[logical_.size() - 1 - tail])
-        ++tail;
-    logical_ = std::move(text);
-    relayout(head, logical_.size() - tail);
+    while (tail < shorter - head && text[text.size() - 1 - tail] == text_[size - 1 - tail]) ++tail;
+    const std::size_t newTo = text.size() - tail;
+    replace(head, size - tail - head, std::string_view(text).substr(head, newTo - head));
 }
 
 void MiniEditModel::clear() {
-    logical_.clear();
-    view_.clear();
+    text_.clear();
     stale_ = true;
 }
 
 MiniEditModel::Caret MiniEditModel::mapViewCaret(std::int64_t viewOffset) const {
-    const std::size_t n = lines_.size();
+    const std::size_t n = table_.size();
     const std::size_t p = static_cast<std::size_t>(std::max<std::int64_t>(viewOffset, 0));
-    if (p >= view_.size()) {
-        const bool onLastLine = n > 0 && !lines_.back().endsWithBreak;
-        return {toSigned(onLastLine ? n - 1 : n), toSigned(logical_.size())};
+    if (p >= viewSize()) {
+        const bool onLastLine = n > 0 && !table_.at(n - 1).endsWithBreak;
+        return {toSigned(onLastLine ? n - 1 : n), toSigned(text_.size())};
     }
-    const std::size_t i = static_cast<std::size_t>(
-        std::upper_bound(viewStarts_.begin(), viewStarts_.begin() + static_cast<std::ptrdiff_t>(n),
-                         p) -
-        viewStarts_.begin() - 1);
-    const MiniLine& line = lines_[i];
-    const std::size_t fromLeft = std::min(p - viewStarts_[i], line.length + 1);
+    const std::size_t i = table_.atView(p);
+    const LineInfo line = table_.at(i);
+    const std::size_t fromLeft = std::min(p - line.viewStart, line.length + 1);
     const std::size_t c = fromLeft > line.length ? 0 : fromLeft; // inside CR LF: the left end
     return {toSigned(i), toSigned(line.logicalStart + line.length - c)};
 }
 
 std::int64_t MiniEditModel::viewOffsetOf(std::int64_t logicalOffset) const {
     const std::size_t x = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(logical_.size())));
+        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(text_.size())));
     std::size_t v = 0;
-    if (!lines_.empty()) {
-        const auto after = std::upper_bound(
-            lines_.begin(), lines_.end(), x,
-            [](std::size_t value, const MiniLine& line) { return value < line.logicalStart; });
-        const std::size_t i = static_cast<std::size_t>(after - lines_.begin()) - 1;
-        const MiniLine& line = lines_[i];
+    if (table_.size() > 0) {
+        const std::size_t i = table_.atLogical(x);
+        const LineInfo line = table_.at(i);
         const std::size_t lineEnd = line.logicalStart + line.length;
         if (x <= lineEnd)
-            v = viewStarts_[i] + lineEnd - x;
+            v = line.viewStart + lineEnd - x;
         else if (line.endsWithBreak && x >= lineEnd + 2)
-            v = viewStarts_[i + 1]; // after the final CR LF
+            v = line.viewStart + line.length + 2; // after the final CR LF
         else
-            v = viewStarts_[i];
+            v = line.viewStart;
     }
-    return toSigned(std::min(v, view_.size()));
+    return toSigned(std::min(v, viewSize()));
 }
 
 void MiniEditModel::feed(std::string_view visualLine) {
     std::string line(visualLine.rbegin(), visualLine.rend());
-    if (logical_.empty()) line += "\r\n";
-    replace(logical_.size(), 0, line);
+    if (text_.size() == 0) line += "\r\n";
+    replace(text_.size(), 0, line);
 }
 
 void MiniEditModel::insertAt(std::int64_t logicalOffset, std::string_view bytes) {
     const std::string copy(bytes); // the bytes may come from this model's own text
     const auto pos = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(logical_.size())));
+        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(text_.size())));
     replace(pos, 0, copy);
 }
 
 MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, int r,
                                               bool& lastKeyHebrew) {
-    const std::int64_t size = toSigned(logical_.size());
+    const std::int64_t size = toSigned(text_.size());
     const std::int64_t x = std::clamp<std::int64_t>(caret.offset, 0, kCaretLimit);
     const std::size_t at = static_cast<std::size_t>(std::min(x, size));
 
@@ -287,7 +506,7 @@ MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, in
     std::string insert;
     if (key == kBackspace) {
         if (x > 0 && x <= size) {
-            const char before = logical_[at - 1];
+            const char before = text_[at - 1];
             if (before == kLf)
                 removeCount = x >= 2 ? 2 : 0; // the line break before the caret
             else if (before == kCr)

@@ -49,18 +49,27 @@ public:
     void setViewWidth(double viewWidth);
     double viewWidth() const { return viewWidth_; }
 
-    const std::string& logical() const { return logical_; }
-    const std::string& view() const { return view_; }
+    // The texts are kept in a form that edits cheaply; these build copies of them.
+    std::string logical() const { return text_.str(); }
+    std::string view() const { return view(0, viewSize()); }
+    // `count` bytes of the view text from `from`, as many as there are.
+    std::string view(std::size_t from, std::size_t count) const;
+    std::size_t logicalSize() const { return text_.size(); }
+    std::size_t viewSize() const { return stale_ ? 0 : table_.viewSize(); }
+    unsigned char logicalByte(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }
 
     // The lines and the table as of the last rebuild (stale after clear()).
-    std::size_t lineCount() const { return lines_.size(); }
-    const std::vector<MiniLine>& lines() const { return lines_; }
+    std::size_t lineCount() const { return table_.size(); }
+    MiniLine line(std::size_t i) const; // i < lineCount()
+    std::vector<MiniLine> lines() const;
     // View offset of line i's first byte. i >= lineCount() gives the sentinel: the length of
     // the view text at the last rebuild.
     std::int64_t lineStart(std::size_t i) const;
     // lineStart(i) + length + 2, the start of the next view line; the sentinel for
     // i >= lineCount().
     std::int64_t lineEnd(std::size_t i) const;
+    // The last line that starts at or before view offset p (0 when there are no lines).
+    std::size_t lineAtView(std::size_t p) const;
 
     // Replaces the logical text; nothing happens when it is the same text.
     void setLogical(std::string text);
@@ -125,6 +134,72 @@ public:
     TypeResult type(Caret caret, unsigned char key, int r, bool& lastKeyHebrew);
 
 private:
+    // The logical text: the bytes with a gap at the place of the latest edit, so that an edit
+    // moves only the bytes between it and the one before.
+    class GapText {
+    public:
+        std::size_t size() const { return buf_.size() - gap_; }
+        char operator[](std::size_t i) const { return buf_[i < gapStart_ ? i : i + gap_]; }
+        void replace(std::size_t pos, std::size_t count, std::string_view bytes);
+        void append(std::size_t from, std::size_t count, std::string& out) const;
+        std::string str() const;
+        void clear();
+
+    private:
+        void moveGap(std::size_t pos);
+        std::string buf_;
+        std::size_t gapStart_ = 0;
+        std::size_t gap_ = 0;
+    };
+
+    // One line with absolute offsets.
+    struct LineInfo {
+        std::size_t logicalStart;
+        std::size_t viewStart;
+        std::size_t length;
+        std::size_t readEnd; // one past the last position its wrapping looked at
+        bool endsWithBreak;
+    };
+
+    // The line table in blocks of lines. A line's offsets are kept relative to its block, and
+    // a block's relative to the text, so that an edit rewrites only the lines of its block and
+    // the offsets of the blocks after it.
+    class LineTable {
+    public:
+        std::size_t size() const { return count_; }
+        std::size_t viewSize() const { return viewTotal_; }
+        LineInfo at(std::size_t i) const;
+        // The last line starting at or before the offset; the table must not be empty.
+        std::size_t atLogical(std::size_t x) const;
+        std::size_t atView(std::size_t p) const;
+        // Lines [first, last) become `fresh`; the lines after them move by the deltas.
+        void replace(std::size_t first, std::size_t last, const std::vector<LineInfo>& fresh,
+                     std::ptrdiff_t logicalDelta, std::ptrdiff_t viewDelta);
+        void assign(const std::vector<LineInfo>& all, std::size_t viewTotal);
+
+    private:
+        struct Entry {
+            std::size_t logical; // from the block's logical start
+            std::size_t view;    // from the block's view start
+            std::size_t length;
+            std::size_t readEnd; // from the block's logical start
+            bool endsWithBreak;
+        };
+        struct Block {
+            std::size_t firstLine;
+            std::size_t logical;
+            std::size_t view;
+            std::vector<Entry> entries;
+        };
+        std::size_t blockOf(std::size_t line) const;
+        LineInfo info(const Block& b, const Entry& e) const;
+        std::vector<Block> toBlocks(const std::vector<LineInfo>& all, std::size_t firstLine) const;
+
+        std::vector<Block> blocks_; // none empty
+        std::size_t count_ = 0;
+        std::size_t viewTotal_ = 0;
+    };
+
     struct Wrapped {
         std::size_t end; // one past the line's last byte
         bool endsWithBreak;
@@ -138,19 +213,17 @@ private:
     // it ends like the new one are now [from, newTo).
     void relayout(std::size_t from, std::size_t newTo);
     void replace(std::size_t pos, std::size_t count, std::string_view bytes);
-    void appendViewLine(std::string& out, const MiniLine& line) const;
+    // The first line whose wrapping looked past `from`.
+    std::size_t firstReadingPast(std::size_t from) const;
 
     ByteWidth width_;
     double viewWidth_;
     double advance_[256] = {};
 
-    std::string logical_;
-    std::string view_;
-    std::vector<MiniLine> lines_;
-    std::vector<std::size_t> viewStarts_; // one per line, then the sentinel
-    std::vector<std::size_t> readEnds_;   // one per line, never decreasing
-    std::size_t logicalSize_ = 0;         // size of the logical text at the last rebuild
-    bool stale_ = false;                  // cleared since the last rebuild
+    GapText text_;
+    LineTable table_;
+    std::size_t logicalSize_ = 0; // size of the logical text at the last rebuild
+    bool stale_ = false;          // cleared since the last rebuild
 };
 
 } // namespace zemba

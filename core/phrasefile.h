@@ -25,6 +25,16 @@ struct PhraseLoad {
 };
 PhraseLoad loadPhrases(std::string_view content);
 
+// The same phrases end to end in one string, phrase i ending at ends[i]: one allocation for
+// the lot, for long lists.
+struct PhraseRun {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    std::size_t leftOut = 0;
+    std::size_t firstLeftOut = 0;
+};
+PhraseRun loadPhraseRun(std::string_view content);
+
 std::string writePhrases(const std::vector<std::string>& phrases);
 
 } // namespace zemba

@@ -152,10 +152,10 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
         r = main_->English1->isChecked() ? main_->ConvertEngKey(Key) : main_->ConvertHebKey(Key);
     }
     // Typing only inserts or removes, so the text changed exactly when its size did.
-    const std::size_t before = EngMemo.logical().size();
+    const std::size_t before = EngMemo.logicalSize();
     const auto typed = EngMemo.type(caret_, Key, r, main_->LastKeyHebrew);
     Key = typed.key;
-    if (EngMemo.logical().size() != before) EngMemoChange();
+    if (EngMemo.logicalSize() != before) EngMemoChange();
     // The next key acts here, also the repeats of a held key, which have no release between
     // them; the labels wait for the release.
     caret_ = typed.caret;
@@ -192,9 +192,9 @@ void Ttwind::ClearClick() {
 }
 
 void Ttwind::feed(const QByteArray& visualLine) {
-    const std::size_t before = EngMemo.logical().size();
+    const std::size_t before = EngMemo.logicalSize();
     EngMemo.feed(visualLine.toStdString());
-    if (EngMemo.logical().size() != before) EngMemoChange();
+    if (EngMemo.logicalSize() != before) EngMemoChange();
 }
 
 } // namespace zemba

@@ -32,40 +32,44 @@ double MirrorView::textWidth() const {
     return std::max(1, width() - 2 * kMargin);
 }
 
+std::int64_t MirrorView::viewSize() const {
+    return static_cast<std::int64_t>(model_.viewSize());
+}
+
 std::size_t MirrorView::shownLines() const {
     const auto n = model_.lineCount();
-    return static_cast<std::size_t>(model_.lineStart(n)) == model_.view().size() ? n : 0;
+    return model_.lineStart(n) == viewSize() ? n : 0;
 }
 
 std::int64_t MirrorView::lineStartOf(std::size_t line) const {
-    return line < shownLines() ? model_.lineStart(line)
-                               : static_cast<std::int64_t>(model_.view().size());
+    return line < shownLines() ? model_.lineStart(line) : viewSize();
 }
 
 std::int64_t MirrorView::lineLength(std::size_t line) const {
-    return line < shownLines() ? static_cast<std::int64_t>(model_.lines()[line].length) : 0;
+    return line < shownLines() ? static_cast<std::int64_t>(model_.line(line).length) : 0;
+}
+
+std::string MirrorView::lineBytes(std::size_t line) const {
+    return model_.view(static_cast<std::size_t>(lineStartOf(line)),
+                       static_cast<std::size_t>(lineLength(line)));
 }
 
 std::size_t MirrorView::lineOf(std::int64_t offset) const {
     const std::size_t n = shownLines();
-    if (n == 0) return 0;
-    // The last line whose start is at or before the offset.
-    std::size_t lo = 0, hi = n; // the answer is in [lo, hi]
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi + 1) / 2;
-        if (model_.lineStart(mid) <= offset)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return lo;
+    if (n == 0 || offset <= 0) return 0;
+    // The last line whose start is at or before the offset; the empty line after the text
+    // starts at its end.
+    if (offset >= viewSize()) return n;
+    return model_.lineAtView(static_cast<std::size_t>(offset));
 }
 
 qreal MirrorView::lineLeft(std::size_t line) const {
-    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
+    return lineLeft(lineBytes(line));
+}
+
+qreal MirrorView::lineLeft(const std::string& bytes) const {
     qreal w = 0;
-    const std::int64_t start = lineStartOf(line), length = lineLength(line);
-    for (std::int64_t i = 0; i < length; ++i) w += glyphs_.glyph(b[start + i]).advance;
+    for (const char c : bytes) w += glyphs_.glyph(static_cast<unsigned char>(c)).advance;
     return width() - kMargin - w;
 }
 
@@ -73,18 +77,20 @@ qreal MirrorView::xOf(std::int64_t offset) const {
     const std::size_t line = lineOf(offset);
     const std::int64_t start = lineStartOf(line);
     const std::int64_t column = std::clamp<std::int64_t>(offset - start, 0, lineLength(line));
-    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
-    qreal x = lineLeft(line);
-    for (std::int64_t i = 0; i < column; ++i) x += glyphs_.glyph(b[start + i]).advance;
+    const std::string bytes = lineBytes(line);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    qreal x = lineLeft(bytes);
+    for (std::int64_t i = 0; i < column; ++i) x += glyphs_.glyph(b[i]).advance;
     return x;
 }
 
 std::int64_t MirrorView::offsetInLine(std::size_t line, qreal x) const {
     const std::int64_t start = lineStartOf(line), length = lineLength(line);
-    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
-    qreal left = lineLeft(line);
+    const std::string bytes = lineBytes(line);
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    qreal left = lineLeft(bytes);
     for (std::int64_t i = 0; i < length; ++i) {
-        const qreal a = glyphs_.glyph(b[start + i]).advance;
+        const qreal a = glyphs_.glyph(b[i]).advance;
         if (x < left + a / 2) return start + i;
         left += a;
     }
@@ -106,26 +112,26 @@ std::int64_t MirrorView::offsetAt(QPointF point) const {
 }
 
 QByteArray MirrorView::selectedBytes() const {
-    return QByteArray::fromStdString(model_.view().substr(
-        static_cast<std::size_t>(selectionStart()), static_cast<std::size_t>(selectionLength())));
+    return QByteArray::fromStdString(model_.view(static_cast<std::size_t>(selectionStart()),
+                                                 static_cast<std::size_t>(selectionLength())));
 }
 
 void MirrorView::setCaret(std::int64_t offset) {
-    caret_ = anchor_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
+    caret_ = anchor_ = std::clamp<std::int64_t>(offset, 0, viewSize());
     ensureCaretVisible();
     blink_.restart(this);
     update();
 }
 
 void MirrorView::textChanged() {
-    caret_ = std::clamp<std::int64_t>(caret_, 0, std::int64_t(model_.view().size()));
-    anchor_ = std::clamp<std::int64_t>(anchor_, 0, std::int64_t(model_.view().size()));
+    caret_ = std::clamp<std::int64_t>(caret_, 0, viewSize());
+    anchor_ = std::clamp<std::int64_t>(anchor_, 0, viewSize());
     top_ = std::clamp(top_, 0, static_cast<int>(shownLines()));
     update();
 }
 
 void MirrorView::moveCaret(std::int64_t offset, bool extend) {
-    caret_ = std::clamp<std::int64_t>(offset, 0, std::int64_t(model_.view().size()));
+    caret_ = std::clamp<std::int64_t>(offset, 0, viewSize());
     if (!extend) anchor_ = caret_;
     ensureCaretVisible();
     blink_.restart(this);
@@ -149,7 +155,7 @@ void MirrorView::navigate(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const std::size_t line = lineOf(caret_);
     const std::int64_t start = lineStartOf(line), end = start + lineLength(line);
-    const std::int64_t size = static_cast<std::int64_t>(model_.view().size());
+    const std::int64_t size = viewSize();
     switch (key) {
     case vk::Left: // over a line break in one step, as a multi-line field does
         moveCaret(caret_ == start && line > 0 ? lineStartOf(line - 1) + lineLength(line - 1)
@@ -268,8 +274,8 @@ void MirrorView::changeEvent(QEvent* e) {
 void MirrorView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Base));
-    const auto* b = reinterpret_cast<const unsigned char*>(model_.view().data());
     const std::size_t n = shownLines();
+    std::string bytes;
     const std::int64_t s0 = selectionStart(), s1 = s0 + selectionLength();
     const bool active = hasFocus();
     std::vector<qreal> xs;
@@ -277,11 +283,13 @@ void MirrorView::paintEvent(QPaintEvent*) {
     for (int row = top_; row < last; ++row) {
         const auto line = static_cast<std::size_t>(row);
         const std::int64_t start = lineStartOf(line), length = lineLength(line);
+        bytes = lineBytes(line);
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
         xs.resize(static_cast<std::size_t>(length) + 1);
         qreal x = 0;
         for (std::int64_t i = 0; i < length; ++i) {
             xs[static_cast<std::size_t>(i)] = x;
-            x += glyphs_.glyph(b[start + i]).advance;
+            x += glyphs_.glyph(b[i]).advance;
         }
         xs[static_cast<std::size_t>(length)] = x;
         const qreal left = width() - kMargin - x;
@@ -299,7 +307,7 @@ void MirrorView::paintEvent(QPaintEvent*) {
         const auto draw = [&](std::int64_t from, std::int64_t to, QPalette::ColorRole role) {
             if (from >= to) return;
             p.setPen(palette().color(role));
-            drawBytes(p, glyphs_, b + start + from, static_cast<int>(to - from), xs.data() + from,
+            drawBytes(p, glyphs_, b + from, static_cast<int>(to - from), xs.data() + from,
                       QPointF(origin.x() + 0, origin.y()));
         };
         draw(0, a, QPalette::Text);

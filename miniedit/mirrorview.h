@@ -64,10 +64,13 @@ private:
     // Lines as shown: those of the model's table while it describes the view text, none while
     // the view is empty (after Clear the table may still describe the former text).
     std::size_t shownLines() const;
+    std::int64_t viewSize() const;
+    std::string lineBytes(std::size_t line) const; // as shown, without the break
     std::int64_t lineStartOf(std::size_t line) const;
     std::int64_t lineLength(std::size_t line) const;
     std::size_t lineOf(std::int64_t offset) const; // may be shownLines(): the empty last line
     qreal lineLeft(std::size_t line) const;        // x of the line's left end
+    qreal lineLeft(const std::string& bytes) const;
     qreal xOf(std::int64_t offset) const;
     std::int64_t offsetInLine(std::size_t line, qreal x) const;
     void moveCaret(std::int64_t offset, bool extend);

@@ -172,6 +172,7 @@ TEST(PhraseFile, LoadingLeavesOutLinesTooLongForTheList) {
     };
     const Case cases[] = {
         {"a\r\nb", {"a", "b"}, 0, 0},
+        {"a\r\n\r\nb", {"a", "", "b"}, 0, 0},
         {limit + "\r\n", {limit}, 0, 0},
         {"a\r\n" + over + "\r\nb\r\n" + over, {"a", "b"}, 2, 2},
         {over, {}, 1, 1},

@@ -52,7 +52,7 @@ testing::AssertionResult consistent(const MiniEditModel& m) {
     std::size_t next = 0;
     std::string view;
     for (std::size_t i = 0; i < m.lineCount(); ++i) {
-        const MiniLine& line = m.lines()[i];
+        const MiniLine line = m.line(i);
         if (line.logicalStart != next) return testing::AssertionFailure() << "gap before " << i;
         if (m.lineStart(i) != static_cast<std::int64_t>(view.size()))
             return testing::AssertionFailure() << "lineStart " << i;
@@ -236,7 +236,7 @@ TEST(MiniEditMapping, RoundTripsUnderWrappedLines) {
         EXPECT_EQ(m.mapViewCaret(m.viewOffsetOf(x)).offset, x) << x;
     }
     for (std::size_t i = 0; i < m.lineCount(); ++i) {
-        const MiniLine& line = m.lines()[i];
+        const MiniLine line = m.line(i);
         for (std::int64_t p = m.lineStart(i); p < m.lineEnd(i); ++p) {
             const Caret c = m.mapViewCaret(p);
             EXPECT_EQ(c.line, static_cast<std::int64_t>(i)) << p;
@@ -573,5 +573,43 @@ TEST(MiniEditModel, RandomEditsMatchAFreshBuild) {
         if (cleared && m.logical().empty() && op != 18) continue;
         cleared = false;
         ASSERT_TRUE(sameAsFresh(m, width)) << "step " << step << " op " << op;
+    }
+}
+
+// Thousands of one-byte lines: edits that add and remove whole runs of lines anywhere in the
+// table, at its start and at its end, keep it as a fresh build would make it.
+TEST(MiniEditModel, LongRunsOfLinesComeAndGo) {
+    std::mt19937 rng(7);
+    auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng);
+    };
+    auto lines = [&](std::size_t n) {
+        std::string s;
+        for (; n > 0; --n) s += below(4) == 0 ? "\r\n" : below(3) == 0 ? "ab " : "c";
+        return s;
+    };
+    MiniEditModel m = model(lines(6000), 1.5);
+    bool flag = false;
+    for (int step = 0; step < 200; ++step) {
+        const std::size_t size = m.logicalSize();
+        switch (step % 5) {
+        case 0: { // a long run out, or a long run in
+            std::string text = m.logical();
+            const std::size_t from = below(size + 1);
+            text.replace(from, below(size - from + 1), lines(below(3000)));
+            m.setLogical(std::move(text));
+            break;
+        }
+        case 1:
+            m.insertAt(std::int64_t(below(4) == 0 ? 0 : below(size + 1)), lines(below(1500)));
+            break;
+        case 2: m.feed(lines(below(40))); break;
+        default: {
+            const Caret caret = m.mapViewCaret(std::int64_t(below(m.viewSize() + 1)));
+            const unsigned char keys[] = {8, 13, 'x', ' '};
+            m.type(caret, keys[below(4)], 1, flag);
+        }
+        }
+        ASSERT_TRUE(sameAsFresh(m, unitWidth)) << "step " << step;
     }
 }

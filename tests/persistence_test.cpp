@@ -4,6 +4,7 @@
 #include "core/windowbounds.h"
 #include "dialogs/Unit3.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -289,6 +290,20 @@ TEST_F(FavouritesTest, LoadedAtStartWithTheFirstSelected) {
     EXPECT_EQ(file(), favourites); // reading writes nothing
     w->SaveFavourites1->trigger();
     EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n");
+}
+
+TEST_F(FavouritesTest, TheOpenedListShowsThePhrasesAndPicksOne) {
+    w->Favorites->showPopup();
+    QAbstractItemView* list = w->Favorites->view();
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->model()->index(2, 0).data().toString(),
+              QString::fromLatin1("\xF9\xEC\xE5\xED"));
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(w->Favorites->currentIndex(), 2);
+    EXPECT_EQ(w->Favorites->phrase(2), "\xF9\xEC\xE5\xED");
 }
 
 TEST_F(FavouritesTest, AddAndDelete) {

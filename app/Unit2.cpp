@@ -237,6 +237,9 @@ void THMain::buildControls() {
     Xlen = label(Panel1, "Xlen", "0", 140, 9, caption);
     Xlen->setGeometry(140, 9, 25, 16);
     Xlen->setAlignment(Qt::AlignCenter);
+    // The two numbers change with every key: each fills its own background (the panel's
+    // colour), so that the panel and the bevels under it are not drawn again with it.
+    for (QLabel* number : {Xpos, Xlen}) number->setAutoFillBackground(true);
     Label5 = label(Panel1, "Label5", "Lang.", 176, 11, caption);
     Bevel3 = lowered(Panel1, "Bevel3", 212, 8, 29, 19);
     Language = named(new ByteLabel(Panel1), "Language");

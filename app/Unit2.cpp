@@ -246,6 +246,9 @@ void THMain::buildControls() {
     Xlen = label(Panel1, "Xlen", "0", 140, 9, caption);
     Xlen->setGeometry(140, 9, 25, 16);
     Xlen->setAlignment(Qt::AlignCenter);
+    // The two numbers change with every key: each fills its own background (the panel's
+    // colour), so that the panel and the bevels under it are not drawn again with it.
+    for (QLabel* number : {Xpos, Xlen}) number->setAutoFillBackground(true);
     Label5 = label(Panel1, "Label5", "Lang.", 176, 11, caption);
     Bevel3 = lowered(Panel1, "Bevel3", 212, 8, 29, 19);
     Language = named(new ByteLabel(Panel1), "Language");
@@ -616,10 +619,8 @@ void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
         LastKeyHebrew = false;
     if (r > 0) {
         LastKeyHebrew = true;
-        QByteArray s = Edit1->text();
         const int c = Edit1->selStart();
-        s.insert(c, static_cast<char>(Key));
-        Edit1->setText(s);
+        writeLine(c, 0, QByteArray(1, static_cast<char>(Key)));
         Edit1->setSelStart(c);
         Key = 0;
     }
@@ -635,11 +636,9 @@ void THMain::Edit1savepos(int& Key, Qt::KeyboardModifiers) {
         if (Edit1->selLength() != 0) {
             Edit1->setSelText({});
         } else {
-            QByteArray s = Edit1->text();
             const int c = Edit1->selStart();
             if (c > 0) {
-                s.remove(c - 1, 1);
-                Edit1->setText(s);
+                writeLine(c - 1, 1, {});
                 Edit1->setSelStart(c - 1);
             }
         }
@@ -659,10 +658,53 @@ void THMain::ShowCaretPosition() {
 }
 
 void THMain::Button1Click() {
-    if (!Autocorrect1->isChecked()) return;
-    QByteArray s = Edit1->text();
-    correctFinalLetters(s.data(), static_cast<std::size_t>(s.size()));
-    Edit1->setText(s);
+    if (!Autocorrect1->isChecked()) {
+        lineCorrected_ = false;
+        return;
+    }
+    // A line kept corrected needs correcting only where the last write changed it; the first
+    // change after the correction was off corrects the whole line. What changes is written
+    // back, and that write comes here again.
+    const QByteArray& line = Edit1->text();
+    const auto size = static_cast<std::size_t>(line.size());
+    ByteSpan span{0, size};
+    if (lineCorrected_) {
+        const ByteEdit::Change& change = Edit1->lastChange();
+        span = finalLetterSpan(size, static_cast<std::size_t>(change.start),
+                               static_cast<std::size_t>(change.inserted));
+    }
+    lineCorrected_ = true;
+    const std::size_t from = span.begin > 0 ? span.begin - 1 : 0; // the byte before, for context
+    QByteArray part =
+        line.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(span.end - from));
+    if (!correctFinalLetters(part.data(), static_cast<std::size_t>(part.size()), span.begin - from,
+                             part.size()))
+        return;
+    const auto start = static_cast<qsizetype>(span.begin - from);
+    Edit1->writeText(static_cast<int>(span.begin), static_cast<int>(part.size() - start),
+                     part.sliced(start));
+}
+
+void THMain::writeLine(int start, int removed, QByteArray bytes) {
+    if (Autocorrect1->isChecked() && lineCorrected_) {
+        // The bytes written and the one after them take their forms here, so that the change
+        // handler finds the line already corrected.
+        const QByteArray& line = Edit1->text();
+        const int n = static_cast<int>(line.size());
+        QByteArray part;
+        if (start > 0) part += line[start - 1];
+        const auto written = part.size();
+        part += bytes;
+        if (start + removed < n) {
+            part += line[start + removed];
+            ++removed;
+        }
+        correctFinalLetters(part.data(), static_cast<std::size_t>(part.size()),
+                            static_cast<std::size_t>(written),
+                            static_cast<std::size_t>(part.size()));
+        bytes = part.sliced(written);
+    }
+    Edit1->writeText(start, removed, bytes);
 }
 
 // ------------------------------------------------------------------------ commands
@@ -827,8 +869,10 @@ void THMain::SaveOptions() {
     ini.write(kWindows, "Wintop", std::to_string(pos().y()));
     ini.write(kWindows, "Winwidth", std::to_string(width()));
     ini.write(kWindows, "Winheight", std::to_string(height()));
-    saveFile(optionsPath(), QByteArray::fromStdString(ini.text()),
-             {"Unable to write to %1", "Unable to write to %1"});
+    // A file that already holds these bytes is left alone.
+    const QByteArray bytes = QByteArray::fromStdString(ini.text());
+    if (file.status == ReadStatus::Read && file.content == bytes) return;
+    saveFile(optionsPath(), bytes, {"Unable to write to %1", "Unable to write to %1"});
 }
 
 void THMain::AutosaveOptions() {

@@ -134,6 +134,9 @@ public:
     void Edit1MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, QPoint at);
     void ShowCaretPosition();
     void Button1Click(); // final-letter correction, on every change of the line
+    // Writes bytes in place of `removed` bytes of the line at `start` in one write, with the
+    // final letters beside them corrected first where the line is kept corrected.
+    void writeLine(int start, int removed, QByteArray bytes);
 
     // Key conversions over the tables held in the slots.
     int ConvertEngKey(unsigned char& Key) const;
@@ -207,6 +210,9 @@ private:
     // Why the favourites file is kept as it is; empty while it may be saved. A file that
     // could not be read in full at start-up is never written over.
     QString favouritesKept_;
+    // True while every change of the line has been corrected: then only the bytes beside a
+    // change need correcting.
+    bool lineCorrected_ = false;
 };
 
 // The main window's single instance, set while it is created.

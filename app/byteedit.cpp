@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <span>
 
 namespace zemba {
 
@@ -24,17 +26,87 @@ ByteEdit::ByteEdit(QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_OpaquePaintEvent); // paints every pixel itself
+    fontChanged();
+}
+
+void ByteEdit::fontChanged() {
     glyphs_.setFont(font());
+    known_ = 0;
+    widthKnown_ = false; // the glyphs are not looked up before they are needed
+}
+
+qreal ByteEdit::widthOf(QByteArray::const_iterator from, QByteArray::const_iterator to) const {
+    return std::accumulate(from, to, qreal(0),
+                           [this](qreal w, char b) { return w + advanceOf(b); });
+}
+
+qreal ByteEdit::lineWidth() const {
+    if (!widthKnown_) {
+        lineWidth_ = widthOf(text_.cbegin(), text_.cend());
+        widthKnown_ = true;
+    }
+    return lineWidth_;
 }
 
 // ---------------------------------------------------------------- text and selection
 
 void ByteEdit::setText(const QByteArray& text) {
     if (text == text_) return;
+    // Only the part between what the two texts have in common at either end changes.
+    const qsizetype shorter = std::min(text.size(), text_.size());
+    qsizetype head = 0;
+    while (head < shorter && text[head] == text_[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && text[text.size() - 1 - tail] == text_[text_.size() - 1 - tail])
+        ++tail;
+    const auto start = static_cast<int>(head);
+    change_ = {start, static_cast<int>(text_.size() - head - tail),
+               static_cast<int>(text.size() - head - tail)};
+    // The new text is shared, not copied.
+    if (widthKnown_) {
+        lineWidth_ += widthOf(text.cbegin() + head, text.cend() - tail) -
+                      widthOf(text_.cbegin() + head, text_.cend() - tail);
+    }
     text_ = text;
+    known_ = std::min(known_, start);
+    offsets_.resize(static_cast<std::size_t>(text_.size()) + 1);
     anchor_ = cursor_ = 0;
     scroll_ = 0;
     textChanged();
+}
+
+void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
+    const int n = static_cast<int>(text_.size());
+    start = std::clamp(start, 0, n);
+    removed = std::clamp(removed, 0, n - start);
+    if (removed == bytes.size() && std::equal(bytes.cbegin(), bytes.cend(), text_.cbegin() + start))
+        return; // an equal text: nothing happens, as with setText
+    replaceBytes(start, removed, bytes);
+    anchor_ = cursor_ = 0;
+    scroll_ = 0;
+    textChanged();
+}
+
+void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
+    change_ = {start, removed, static_cast<int>(bytes.size())};
+    if (widthKnown_) {
+        lineWidth_ += widthOf(bytes.cbegin(), bytes.cend()) -
+                      widthOf(text_.cbegin() + start, text_.cbegin() + start + removed);
+    }
+    // The length changes at `start` and the rest is written in place: text grows or shrinks
+    // at either end without moving what lies beyond.
+    const auto extra = bytes.size() - removed;
+    if (extra > 0)
+        text_.insert(start, bytes.constData(), extra);
+    else if (extra < 0)
+        text_.remove(start, -extra);
+    const auto same = std::min<qsizetype>(removed, bytes.size());
+    if (same > 0) {
+        char* at = text_.data() + start + std::max<qsizetype>(extra, 0);
+        std::copy(bytes.cend() - same, bytes.cend(), at);
+    }
+    known_ = std::min(known_, start);
+    offsets_.resize(static_cast<std::size_t>(text_.size()) + 1);
 }
 
 void ByteEdit::setSelStart(int index) {
@@ -42,7 +114,7 @@ void ByteEdit::setSelStart(int index) {
     anchor_ = cursor_ = std::clamp(index, 0, n);
     ensureCaretVisible();
     blink_.restart(this);
-    update();
+    updateText();
 }
 
 void ByteEdit::setSelection(int start, int length) {
@@ -50,7 +122,7 @@ void ByteEdit::setSelection(int start, int length) {
     anchor_ = std::clamp(start, 0, n);
     cursor_ = std::clamp(start + length, 0, n);
     ensureCaretVisible();
-    update();
+    updateText();
 }
 
 void ByteEdit::setSelText(const QByteArray& bytes) {
@@ -62,17 +134,21 @@ void ByteEdit::replaceRange(int start, int length, const QByteArray& bytes, int 
         setSelStart(caretAfter);
         return;
     }
-    text_.replace(start, length, bytes);
+    replaceBytes(start, length, bytes);
     anchor_ = cursor_ = std::clamp(caretAfter, 0, static_cast<int>(text_.size()));
     textChanged();
 }
 
 void ByteEdit::textChanged() {
-    updateAdvances();
     ensureCaretVisible();
     blink_.restart(this);
-    update();
+    updateText();
     if (onChange) onChange();
+}
+
+// The text, the selection or the caret changed: the border stays as it is.
+void ByteEdit::updateText() {
+    update(QRect(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame));
 }
 
 void ByteEdit::copySelection() const {
@@ -162,7 +238,7 @@ void ByteEdit::moveCursor(int index, bool extend) {
     if (!extend) anchor_ = cursor_;
     ensureCaretVisible();
     blink_.restart(this);
-    update();
+    updateText();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -196,7 +272,7 @@ void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     cursor_ = end;
     selectingWithMouse_ = false;
     ensureCaretVisible();
-    update();
+    updateText();
 }
 
 // ---------------------------------------------------------------- geometry
@@ -209,36 +285,44 @@ qreal ByteEdit::contentWidth() const {
     return std::max(1, width() - 2 * (kFrame + kMargin));
 }
 
-void ByteEdit::updateAdvances() {
-    const auto n = static_cast<std::size_t>(text_.size());
-    offsets_.resize(n + 1);
-    qreal x = 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.constData());
-    for (std::size_t i = 0; i < n; ++i) {
-        offsets_[i] = x;
-        x += glyphs_.glyph(bytes[i]).advance;
+qreal ByteEdit::offset(int index) const {
+    if (index > known_) {
+        qreal x = offsets_[static_cast<std::size_t>(known_)];
+        for (int i = known_; i < index; ++i) {
+            x += advanceOf(text_[i]);
+            offsets_[static_cast<std::size_t>(i) + 1] = x;
+        }
+        known_ = index;
     }
-    offsets_[n] = x;
+    return offsets_[static_cast<std::size_t>(index)];
+}
+
+std::span<const qreal> ByteEdit::offsetsBeyond(qreal x) const {
+    const int n = static_cast<int>(text_.size());
+    // Sum on in steps until a known boundary lies beyond x (or the line ends).
+    while (known_ < n && offsets_[static_cast<std::size_t>(known_)] <= x)
+        offset(std::min(n, known_ + 256));
+    return {offsets_.data(), static_cast<std::size_t>(known_) + 1};
 }
 
 qreal ByteEdit::xOfIndex(int index) const {
-    const int n = static_cast<int>(offsets_.size()) - 1;
-    return contentLeft() - scroll_ + offsets_[static_cast<std::size_t>(std::clamp(index, 0, n))];
+    return contentLeft() - scroll_ + offset(std::clamp(index, 0, static_cast<int>(text_.size())));
 }
 
 int ByteEdit::indexAt(qreal x) const {
     const qreal t = x - contentLeft() + scroll_;
-    const auto it = std::lower_bound(offsets_.begin(), offsets_.end(), t);
-    if (it == offsets_.begin()) return 0;
-    if (it == offsets_.end()) return static_cast<int>(offsets_.size()) - 1;
-    const auto i = static_cast<int>(it - offsets_.begin());
+    const auto known = offsetsBeyond(t);
+    const auto it = std::lower_bound(known.begin(), known.end(), t);
+    if (it == known.begin()) return 0;
+    if (it == known.end()) return static_cast<int>(text_.size());
+    const auto i = static_cast<int>(it - known.begin());
     return (*it - t) < (t - *(it - 1)) ? i : i - 1;
 }
 
 void ByteEdit::ensureCaretVisible() {
     const qreal w = contentWidth();
-    const qreal total = offsets_.back();
-    const qreal cx = offsets_[static_cast<std::size_t>(cursor_)];
+    const qreal total = lineWidth();
+    const qreal cx = offset(cursor_);
     if (total <= w) {
         scroll_ = 0;
         return;
@@ -262,8 +346,7 @@ void ByteEdit::resizeEvent(QResizeEvent*) {
 
 void ByteEdit::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) {
-        glyphs_.setFont(font());
-        updateAdvances();
+        fontChanged();
         ensureCaretVisible();
         updateGeometry();
         update();
@@ -276,7 +359,7 @@ void ByteEdit::changeEvent(QEvent* e) {
 void ByteEdit::timerEvent(QTimerEvent* e) {
     if (!blink_.step(e)) return QWidget::timerEvent(e);
     const int x = static_cast<int>(std::floor(caretX()));
-    update(x - 1, 0, 3, height());
+    update(x - 1, kFrame, 3, height() - 2 * kFrame);
 }
 
 void ByteEdit::focusInEvent(QFocusEvent* e) {
@@ -297,23 +380,26 @@ void ByteEdit::focusOutEvent(QFocusEvent* e) {
 
 void ByteEdit::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Base));
-    // A sunken two-pixel border, as edit fields have.
-    const int w = width() - 1, h = height() - 1;
-    const QColor shadow(128, 128, 128), dark(64, 64, 64), light(255, 255, 255),
-        midlight(212, 208, 200);
-    p.setPen(shadow);
-    p.drawLine(0, 0, w - 1, 0);
-    p.drawLine(0, 0, 0, h - 1);
-    p.setPen(dark);
-    p.drawLine(1, 1, w - 2, 1);
-    p.drawLine(1, 1, 1, h - 2);
-    p.setPen(light);
-    p.drawLine(0, h, w, h);
-    p.drawLine(w, 0, w, h);
-    p.setPen(midlight);
-    p.drawLine(1, h - 1, w - 1, h - 1);
-    p.drawLine(w - 1, 1, w - 1, h - 1);
+    const QRect inside(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame);
+    if (inside.contains(e->rect())) {
+        p.fillRect(e->rect(), palette().color(QPalette::Base));
+    } else {
+        p.fillRect(inside, palette().color(QPalette::Base));
+        // A sunken two-pixel border, as edit fields have: each colour as two filled
+        // one-pixel strips, the lower and right ones over the upper and left ones.
+        const int w = width() - 1, h = height() - 1;
+        const auto strips = [&](const QColor& colour, int x, int y, int across, int down) {
+            p.fillRect(x, y, across, 1, colour);
+            p.fillRect(x, y, 1, down, colour);
+        };
+        strips(QColor(128, 128, 128), 0, 0, w, h);
+        strips(QColor(64, 64, 64), 1, 1, w - 2, h - 2);
+        p.fillRect(0, h, w + 1, 1, Qt::white);
+        p.fillRect(w, 0, 1, h + 1, Qt::white);
+        const QColor midlight(212, 208, 200);
+        p.fillRect(1, h - 1, w - 1, 1, midlight);
+        p.fillRect(w - 1, 1, 1, h - 1, midlight);
+    }
 
     const QRectF content(contentLeft(), kFrame, contentWidth(), height() - 2 * kFrame);
     p.setClipRect(content.adjusted(-1, 0, 1, 0).intersected(e->rect()));
@@ -324,12 +410,13 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
     const qreal left = scroll_ + (e->rect().left() - contentLeft()) - 1;
     const qreal right = scroll_ + (e->rect().right() - contentLeft()) + 1;
     const auto n = static_cast<int>(text_.size());
-    int first = static_cast<int>(std::upper_bound(offsets_.begin(), offsets_.end(), left) -
-                                 offsets_.begin()) -
-                1;
+    const auto toLeft = offsetsBeyond(left);
+    int first =
+        static_cast<int>(std::upper_bound(toLeft.begin(), toLeft.end(), left) - toLeft.begin()) - 1;
     first = std::clamp(first, 0, n);
-    int last = static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.end(), right) -
-                                offsets_.begin());
+    const auto toRight = offsetsBeyond(right);
+    int last =
+        static_cast<int>(std::lower_bound(toRight.begin(), toRight.end(), right) - toRight.begin());
     last = std::clamp(last, first, n);
 
     const int s0 = selStart(), s1 = selStart() + selLength();
@@ -349,6 +436,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
         to = std::min(to, last);
         if (from >= to) return;
         p.setPen(palette().color(role));
+        offset(to);
         drawBytes(p, glyphs_, bytes + from, to - from, offsets_.data() + from, origin);
     };
     draw(first, s0, QPalette::Text);

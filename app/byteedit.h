@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 namespace zemba {
@@ -26,6 +27,16 @@ public:
     // Writing an equal text does nothing. Otherwise the text is replaced, the caret goes to the
     // left end with nothing selected, and the change handler runs before this returns.
     void setText(const QByteArray& text);
+    // Writes `bytes` in place of the `removed` bytes at `start` as setText writes a whole
+    // text (the caret to the left end, the change handler before this returns), in time that
+    // does not grow with the line.
+    void writeText(int start, int removed, const QByteArray& bytes);
+    // Where the last write changed the text: `removed` bytes at `start` gave way to
+    // `inserted` bytes. Outside that span the text is as it was before the write.
+    struct Change {
+        int start = 0, removed = 0, inserted = 0;
+    };
+    const Change& lastChange() const { return change_; }
     int selStart() const { return std::min(anchor_, cursor_); }
     int selLength() const { return std::abs(cursor_ - anchor_); }
     void setSelStart(int index);              // caret to index, nothing selected
@@ -77,8 +88,18 @@ private:
     void fieldChar(unsigned char key);
     void moveCursor(int index, bool extend);
     void replaceRange(int start, int length, const QByteArray& bytes, int caretAfter);
+    void replaceBytes(int start, int removed, const QByteArray& bytes);
     void textChanged();
-    void updateAdvances();
+    void fontChanged();
+    qreal offset(int index) const; // x of the boundary left of byte `index`, from the left end
+    // The known boundaries, reaching past x unless the line ends first.
+    std::span<const qreal> offsetsBeyond(qreal x) const;
+    qreal advanceOf(char byte) const {
+        return glyphs_.glyph(static_cast<unsigned char>(byte)).advance;
+    }
+    void updateText();
+    qreal widthOf(QByteArray::const_iterator from, QByteArray::const_iterator to) const;
+    qreal lineWidth() const; // of the whole line
     void ensureCaretVisible();
     qreal contentLeft() const;
     qreal contentWidth() const;
@@ -86,8 +107,15 @@ private:
     QByteArray text_;
     int anchor_ = 0;
     int cursor_ = 0;
-    ByteGlyphs glyphs_;
-    std::vector<qreal> offsets_{0.0}; // x of every byte boundary, from 0 at the left end
+    Change change_;
+    mutable ByteGlyphs glyphs_;
+    // x of the byte boundaries from 0 at the left end, known up to boundary known_: an edit
+    // forgets those right of it, and they are summed again, left to right, only as far as
+    // drawing and hit testing ask. The width of the whole line is kept by itself.
+    mutable std::vector<qreal> offsets_{0.0};
+    mutable int known_ = 0;
+    mutable qreal lineWidth_ = 0;
+    mutable bool widthKnown_ = false;
     qreal scroll_ = 0;
     bool selectingWithMouse_ = false;
     CaretBlink blink_;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace zemba {
@@ -29,17 +30,50 @@ QString displayText(const QByteArray& bytes, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
-    webHebrew_ = isWebHebrewFont(font);
-    const QFontMetricsF metrics(font);
-    ascent_ = metrics.ascent();
-    lineHeight_ = metrics.height();
+    measured_ = false;
+    fontGlyphsTaken_ = false;
     known_.fill(false);
     rawFonts_.clear();
 }
 
+void ByteGlyphs::measure() const {
+    webHebrew_ = isWebHebrewFont(font_);
+    const QFontMetricsF metrics(font_);
+    ascent_ = metrics.ascent();
+    lineHeight_ = metrics.height();
+    measured_ = true;
+}
+
+// The glyphs the font itself has for the 256 characters, with their advances, in one pass.
+void ByteGlyphs::takeFontGlyphs() {
+    fontGlyphsTaken_ = true;
+    const QRawFont raw = QRawFont::fromFont(font_);
+    if (!raw.isValid()) return;
+    QString chars(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        chars[b] = displayChar(static_cast<unsigned char>(b), webHebrew());
+    const QList<quint32> indexes = raw.glyphIndexesForString(chars);
+    if (indexes.size() != 256) return;
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
+    int rawFont = -1;
+    for (int b = 0; b < 256; ++b) {
+        if (indexes[b] == 0) continue; // not in the font: the fallback fonts are asked
+        if (rawFont < 0) {
+            rawFont = static_cast<int>(rawFonts_.size());
+            rawFonts_.push_back(raw);
+        }
+        glyphs_[b] = {rawFont, indexes[b], advances.value(b).x()};
+        known_[b] = true;
+    }
+}
+
 void ByteGlyphs::lookUp(unsigned char b) {
+    if (!fontGlyphsTaken_) {
+        takeFontGlyphs();
+        if (known_[b]) return;
+    }
     Glyph g;
-    QTextLayout layout(QString(displayChar(b, webHebrew_)), font_);
+    QTextLayout layout(QString(displayChar(b, webHebrew())), font_);
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();

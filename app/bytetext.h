@@ -26,13 +26,18 @@ QChar displayChar(unsigned char b, bool webHebrewFont);
 QString displayText(const QByteArray& bytes, bool webHebrewFont);
 
 // The glyph of every byte value in one font (with the platform's fallback fonts where the
-// font lacks a glyph), looked up on first use. Drawing a line glyph by glyph at the summed
+// font lacks a glyph). Nothing is looked up until it is first asked for; then the font's own
+// glyphs and advances of all 256 values are taken at once, and a value the font lacks is
+// looked up in the fallback fonts by itself. Drawing a line glyph by glyph at the summed
 // advances keeps every byte, and the caret between bytes, exactly where the advances say.
 class ByteGlyphs {
 public:
     void setFont(const QFont& font);
     const QFont& font() const { return font_; }
-    bool webHebrew() const { return webHebrew_; }
+    bool webHebrew() const {
+        if (!measured_) measure();
+        return webHebrew_;
+    }
 
     struct Glyph {
         int rawFont = -1; // index into rawFonts(), -1: nothing to draw
@@ -45,16 +50,26 @@ public:
     }
     const QRawFont& rawFont(int i) const { return rawFonts_[static_cast<std::size_t>(i)]; }
 
-    qreal ascent() const { return ascent_; }
-    qreal lineHeight() const { return lineHeight_; }
+    qreal ascent() const {
+        if (!measured_) measure();
+        return ascent_;
+    }
+    qreal lineHeight() const {
+        if (!measured_) measure();
+        return lineHeight_;
+    }
 
 private:
+    void measure() const;
     void lookUp(unsigned char b);
+    void takeFontGlyphs();
 
     QFont font_;
-    bool webHebrew_ = false;
-    qreal ascent_ = 0;
-    qreal lineHeight_ = 0;
+    mutable bool measured_ = false;
+    mutable bool webHebrew_ = false;
+    mutable qreal ascent_ = 0;
+    mutable qreal lineHeight_ = 0;
+    bool fontGlyphsTaken_ = false;
     std::array<bool, 256> known_{};
     std::array<Glyph, 256> glyphs_{};
     std::vector<QRawFont> rawFonts_;

@@ -1,5 +1,7 @@
 #include "webhebrew.h"
 
+#include <algorithm>
+
 namespace zemba {
 
 namespace {
@@ -66,21 +68,26 @@ int convertHebKey(unsigned char& key, std::string_view hebkeb) {
 }
 
 bool correctFinalLetters(char* line, std::size_t size) {
+    return correctFinalLetters(line, size, 0, size);
+}
+
+bool correctFinalLetters(char* line, std::size_t size, std::size_t from, std::size_t to) {
+    to = std::min(to, size);
+    if (from >= to) return false;
     bool changed = false;
-    bool atWordStart = true;
-    for (char* end = line + size; line != end; ++line) {
-        char& c = *line;
-        const auto b = static_cast<unsigned char>(c);
+    bool atWordStart = from == 0 || isSeparator(static_cast<unsigned char>(line[from - 1]));
+    for (char *c = line + from, *end = line + to; c != end; ++c) {
+        const auto b = static_cast<unsigned char>(*c);
         if (isSeparator(b)) {
             atWordStart = true;
         } else if (atWordStart) {
             if (const unsigned char f = kFinals.toFinal[b]) {
-                c = static_cast<char>(f);
+                *c = static_cast<char>(f);
                 changed = true;
             }
             atWordStart = false;
         } else if (const unsigned char n = kFinals.toNormal[b]) {
-            c = static_cast<char>(n);
+            *c = static_cast<char>(n);
             changed = true;
         }
     }

@@ -52,6 +52,22 @@ inline bool correctFinalLetters(std::string& line) {
     return correctFinalLetters(line.data(), line.size());
 }
 
+// The form a byte takes depends only on whether the byte before it ends a word, so a local
+// edit can be corrected locally. This corrects bytes [from, to) of the line (clamped to it),
+// reading the byte before `from`; returns true when something was replaced.
+bool correctFinalLetters(char* line, std::size_t size, std::size_t from, std::size_t to);
+
+// The bytes whose form may have to change after `inserted` bytes were written at `start` in
+// place of others in a line that was in corrected form: the bytes written and the one after
+// them. Correcting them gives the line the whole-line correction would.
+struct ByteSpan {
+    std::size_t begin = 0, end = 0;
+};
+constexpr ByteSpan finalLetterSpan(std::size_t size, std::size_t start, std::size_t inserted) {
+    const std::size_t end = start + inserted + 1;
+    return {start < size ? start : size, end < size ? end : size};
+}
+
 // The character charts shown beside the buttons. Rows run from tav (left) to alef (right).
 std::string hebrewKeyboardChart(std::string_view hebkeb, std::string_view crlf);
 std::string englishKeyboardChart(std::string_view hc1, std::string_view hc2, std::string_view hc3,

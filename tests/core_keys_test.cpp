@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 using namespace zemba;
@@ -111,6 +113,77 @@ TEST(FinalLetters, SeparatorsAreExactlyTheTwoRanges) {
     for (int b = 0; b < 256; ++b) {
         const bool expected = (b >= 0x20 && b <= 0x26) || (b >= 0x28 && b <= 0x40);
         EXPECT_EQ(isSeparator(static_cast<unsigned char>(b)), expected) << b;
+    }
+}
+
+// An edit of a corrected line, then the local correction over the span the edit names: the
+// line must be what the whole-line correction makes of it.
+std::string correctedLocally(std::string line, std::size_t start, std::size_t removed,
+                             const std::string& inserted) {
+    line.replace(start, removed, inserted);
+    const ByteSpan span = finalLetterSpan(line.size(), start, inserted.size());
+    correctFinalLetters(line.data(), line.size(), span.begin, span.end);
+    return line;
+}
+
+std::string correctedWhole(std::string line) {
+    correctFinalLetters(line);
+    return line;
+}
+
+TEST(FinalLetters, LocalCorrectionAfterAnEdit) {
+    struct Case {
+        std::string line; // in corrected form
+        std::size_t start, removed;
+        std::string inserted, out;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "\xEE", "\xED"},                         // first letter of a line
+        {"\xED", 0, 0, "\xE0", "\xE0\xEE"},                 // a letter before a final mem
+        {"\xED", 1, 0, "\xE0", "\xED\xE0"},                 // after it: nothing to change
+        {"\xE0\xEE", 0, 1, "", "\xED"},                     // Delete: the mem is last again
+        {"\xE0 \xED", 1, 1, "", "\xE0\xEE"},                // joining two words
+        {"\xE0\xEE", 1, 0, " ", "\xE0 \xED"},               // splitting a word
+        {"\xE0\xEE", 1, 0, "\xF4\xEB", "\xE0\xF4\xEB\xEE"}, // a pasted run inside a word
+        {"\xEA", 0, 0, "1", "1\xEA"},                       // a digit ends no word here
+        {"\xEA", 0, 0, "x", "x\xEB"},                       // a Latin letter does
+        {"\xED \xED", 1, 1, "\xE0", "\xED\xE0\xEE"},        // replacing the space
+        {"\xE0\xE0\xEE", 0, 3, "\xF0", "\xEF"},             // replacing everything
+        {"\xEF\xEE", 2, 0, "", "\xEF\xEE"},                 // an empty edit at the end
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(correctedWhole(c.line), c.line) << "fixture not in corrected form";
+        EXPECT_EQ(correctedLocally(c.line, c.start, c.removed, c.inserted), c.out);
+        std::string edited = c.line;
+        edited.replace(c.start, c.removed, c.inserted);
+        EXPECT_EQ(correctedWhole(edited), c.out);
+    }
+}
+
+TEST(FinalLetters, LocalCorrectionMatchesTheWholeLineOnRandomEdits) {
+    // Bytes around the five letters, separators of both ranges and word bytes among them.
+    const std::string alphabet = "\xEA\xEB\xED\xEE\xEF\xF0\xF3\xF4\xF5\xF6\xE0 1@;'[x";
+    std::mt19937 random(13);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n)(random);
+    };
+    const auto randomText = [&](std::size_t maxLength) {
+        std::string s(pick(maxLength), ' ');
+        for (char& c : s) c = alphabet[pick(alphabet.size() - 1)];
+        return s;
+    };
+    std::string line;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 500 == 0) line = correctedWhole(randomText(40));
+        const std::size_t start = pick(line.size());
+        const std::size_t removed = pick(std::min<std::size_t>(3, line.size() - start));
+        const std::string inserted = randomText(3);
+        std::string edited = line;
+        edited.replace(start, removed, inserted);
+        const std::string local = correctedLocally(line, start, removed, inserted);
+        ASSERT_EQ(local, correctedWhole(edited))
+            << "edit at " << start << " removing " << removed << " of a line of " << line.size();
+        line = local;
     }
 }
 

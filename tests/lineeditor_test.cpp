@@ -1,5 +1,7 @@
 #include "widget_support.h"
 
+#include "core/webhebrew.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -372,6 +374,49 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
         ASSERT_EQ(len(), QString::number(n));
         const int c = edit()->selStart();
         ASSERT_EQ(pos(), QString::number(w->Hebrew2->isChecked() ? n - c : c));
+    }
+}
+
+// Keys change the line only around the caret, and the field corrects and measures only
+// there: after any key that changes the line it is what the whole-line correction makes of
+// it, and every byte boundary lies where a field given the whole line at once puts it.
+TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
+    const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Home,  Qt::Key_End,
+                            Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Space, Qt::Key_A,
+                            Qt::Key_M,      Qt::Key_N,         Qt::Key_C,     Qt::Key_1};
+    ByteEdit fresh;
+    fresh.setFont(edit()->font());
+    QRandomGenerator random(13);
+    useEnglishKeyboard();
+    setLine(QByteArray("\xED \xEF\xE0 1x\xF5"), 3);
+    for (int i = 0; i < 2000; ++i) {
+        if (random.bounded(150) == 0) w->Autocorrect1->trigger(); // off, then on again
+        if (random.bounded(100) == 0) (random.bounded(2) ? w->English2 : w->Hebrew2)->trigger();
+        const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
+        QString text;
+        if (k == Qt::Key_Space)
+            text = " ";
+        else if (k >= Qt::Key_A && k <= Qt::Key_Z)
+            text = QChar(char(k - Qt::Key_A + 'a'));
+        else if (k == Qt::Key_1)
+            text = "1";
+        else if (k == Qt::Key_Backspace)
+            text = "\b";
+        const auto mods = random.bounded(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+        const QByteArray before = line();
+        QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
+        if (w->Autocorrect1->isChecked() && line() != before) {
+            std::string whole = line().toStdString();
+            correctFinalLetters(whole);
+            ASSERT_EQ(line().toStdString(), whole) << "after key " << i;
+        }
+        if (i % 50 == 0) {
+            fresh.setText(line());
+            for (int b = 0; b <= line().size(); ++b)
+                ASSERT_EQ(edit()->xOfIndex(b) - edit()->xOfIndex(0),
+                          fresh.xOfIndex(b) - fresh.xOfIndex(0))
+                    << "boundary " << b << " after key " << i;
+        }
     }
 }
 

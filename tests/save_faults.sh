@@ -115,7 +115,10 @@ leftovers=$(other_files "$zdir")
 echo "(a) temporary files left by interrupted saves: ${leftovers:-none}"
 : >"$zdir/ZEMBA.INI.Zz9Zz9"
 : >"$zdir/ZEMBA.FAV.0aB1cD"
-"$bin" once >"$work/once-a.out" 2>&1 || fail "(a) the save after the kills failed: $(cat "$work/once-a.out")"
+# A save that writes: one whose bytes are already in the file leaves the file alone.
+once=once
+[ "$(state_of "$zdir/ZEMBA.INI" options)" = A ] && once=once-big
+"$bin" "$once" >"$work/once-a.out" 2>&1 || fail "(a) the save after the kills failed: $(cat "$work/once-a.out")"
 leftovers=$(other_files "$zdir")
 [ -z "$leftovers" ] || fail "(a) temporary files still there after a save: $leftovers"
 

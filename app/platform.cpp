@@ -110,14 +110,13 @@ void registerOwnFonts() {
 #endif
     const QDir bin(QCoreApplication::applicationDirPath());
 #ifdef ZEMBA_HAVE_FONTCONFIG
-    FcConfig* config = FcConfigGetCurrent(); // reads fontconfig's configuration, as Qt would
-    if (config) {
+    if (FcConfig* config = FcConfigGetCurrent()) { // reads fontconfig's setup, as Qt would
         if (fontconfigHasOwnFonts(config)) return;
         for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
             if (addFolderToFontconfig(config, bin.filePath(QLatin1String(folder)))) return;
-        return;
     }
 #endif
+    // Without fontconfig, or where its setup turns the fonts away, Qt reads every file.
     for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
         if (addFontsFrom(bin.filePath(QLatin1String(folder))) > 0) return;
 }

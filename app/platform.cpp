@@ -105,9 +105,6 @@ bool addFolderToFontconfig(FcConfig* config, const QString& folder) {
 #endif
 
 void registerOwnFonts() {
-#ifndef ZEMBA_FONTS_FROM_BIN
-#define ZEMBA_FONTS_FROM_BIN "fonts"
-#endif
     const QDir bin(QCoreApplication::applicationDirPath());
 #ifdef ZEMBA_HAVE_FONTCONFIG
     if (FcConfig* config = FcConfigGetCurrent()) { // reads fontconfig's setup, as Qt would

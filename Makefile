@@ -24,7 +24,7 @@ SOAK_EVENTS ?= 1000000
 # Building and running; the Web Hebrew fonts are made from fonts-liberation2 with fontTools.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugins \
 	fontconfig fonts-freefont-ttf fonts-dejavu-core python3 python3-fonttools fonts-liberation2 \
-	libxcb1-dev libxcb-xkb-dev
+	libxcb1-dev libxcb-xkb-dev libfontconfig-dev
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libclang-rt-14-dev desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)

@@ -652,9 +652,14 @@ void THMain::Edit1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
 
 void THMain::ShowCaretPosition() {
     const auto length = Edit1->text().size();
-    Xlen->setText(QString::number(length));
     const int c = Edit1->selStart();
-    Xpos->setText(QString::number(Hebrew2->isChecked() ? length - c : c));
+    const QString lengthText = QString::number(length);
+    const QString positionText = QString::number(Hebrew2->isChecked() ? length - c : c);
+    if (Xlen->text() == lengthText && Xpos->text() == positionText) return;
+    Xlen->setText(lengthText);
+    Xpos->setText(positionText);
+    // Both numbers reach the screen as one image: one rectangle over the two of them.
+    Panel1->update(Xpos->geometry().united(Xlen->geometry()));
 }
 
 void THMain::Button1Click() {

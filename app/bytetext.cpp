@@ -1,5 +1,7 @@
 #include "bytetext.h"
 
+#include "core/webhebrew.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -17,15 +19,8 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
     if (b < 0x20) return QChar(0x2400 + b); // control pictures
     if (b == 0x7F) return QChar(0x2421);
     if (b >= 0x80 && b < 0xA0) return QChar(0xFFFD);
-    if (b >= 0xE0 && b <= 0xFA && !webHebrewFont) return QChar(0x05D0 + (b - 0xE0));
+    if (isHebrewLetter(b) && !webHebrewFont) return QChar(static_cast<char16_t>(unicodeOfLetter(b)));
     return QChar(b);
-}
-
-QString displayText(const QByteArray& bytes, bool webHebrewFont) {
-    QString s(bytes.size(), Qt::Uninitialized);
-    QChar* out = s.data();
-    for (const char c : bytes) *out++ = displayChar(static_cast<unsigned char>(c), webHebrewFont);
-    return s;
 }
 
 void ByteGlyphs::setFont(const QFont& font) {

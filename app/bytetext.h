@@ -23,7 +23,6 @@ bool isWebHebrewFont(const QFont& font);
 // unless the font is of the Web Hebrew family, control bytes as visible symbols, every other
 // byte as its Latin-1 character. One character per byte, so indexes stay the same.
 QChar displayChar(unsigned char b, bool webHebrewFont);
-QString displayText(const QByteArray& bytes, bool webHebrewFont);
 
 // The glyph of every byte value in one font (with the platform's fallback fonts where the
 // font lacks a glyph). Nothing is looked up until it is first asked for; then the font's own
@@ -33,11 +32,6 @@ QString displayText(const QByteArray& bytes, bool webHebrewFont);
 class ByteGlyphs {
 public:
     void setFont(const QFont& font);
-    const QFont& font() const { return font_; }
-    bool webHebrew() const {
-        if (!measured_) measure();
-        return webHebrew_;
-    }
 
     struct Glyph {
         int rawFont = -1; // index into rawFonts(), -1: nothing to draw
@@ -60,6 +54,10 @@ public:
     }
 
 private:
+    bool webHebrew() const {
+        if (!measured_) measure();
+        return webHebrew_;
+    }
     void measure() const;
     void lookUp(unsigned char b);
     void takeFontGlyphs();

@@ -2,6 +2,7 @@
 
 #include "core/convert.h"
 #include "core/readingorder.h"
+#include "core/webhebrew.h"
 #include "platform.h"
 
 #include <QClipboard>
@@ -31,8 +32,8 @@ bool textToBytes(const QString& text, QByteArray& bytes) {
         const char16_t u = c.unicode();
         if (u <= 0xFF)
             *p++ = static_cast<char>(u);
-        else if (u >= 0x05D0 && u <= 0x05EA)
-            *p++ = static_cast<char>(0xE0 + (u - 0x05D0));
+        else if (isUnicodeHebrewLetter(u))
+            *p++ = static_cast<char>(letterOfUnicode(u));
         else
             return false;
     }
@@ -73,7 +74,7 @@ std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
     if (!bytes || data->hasFormat(QString::fromLatin1(kRawMimeType))) return bytes;
     const QString text = data->text();
     const bool hebrew = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA;
+        return isUnicodeHebrewLetter(c.unicode());
     });
     if (hebrew) *bytes = QByteArray::fromStdString(logicalToVisual(bytes->toStdString()));
     return bytes;

@@ -1,5 +1,7 @@
 #include "keymodel.h"
 
+#include "core/webhebrew.h"
+
 #include <QtGlobal>
 
 #include <string>
@@ -102,10 +104,10 @@ KeyStroke translateKey(const QKeyEvent& event, bool byPosition) {
     if (u <= 0xFF) {
         k.hasChar = true;
         k.ch = static_cast<unsigned char>(u);
-    } else if (u >= 0x05D0 && u <= 0x05EA) {
+    } else if (isUnicodeHebrewLetter(u)) {
         k.hasChar = true;
         k.hebrewLetter = true;
-        k.ch = static_cast<unsigned char>(0xE0 + (u - 0x05D0));
+        k.ch = letterOfUnicode(u);
     } else {
         k.refused = true;
     }

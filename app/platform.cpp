@@ -24,6 +24,10 @@
 #include <unistd.h>
 #endif
 
+#ifdef ZEMBA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
 #ifdef ZEMBA_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -66,11 +70,50 @@ int addFontsFrom(const QString& folder) {
     return added;
 }
 
-void registerOwnFonts() {
-#ifndef ZEMBA_FONTS_FROM_BIN
-#define ZEMBA_FONTS_FROM_BIN "fonts"
+#ifdef ZEMBA_HAVE_FONTCONFIG
+namespace {
+
+// True when fontconfig already has the Web Hebrew fonts (installed system-wide).
+bool fontconfigHasOwnFonts(FcConfig* config) {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString,
+                                        reinterpret_cast<const FcChar8*>("Web Hebrew Monospace"),
+                                        static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* found = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    const bool has = found && found->nfont > 0;
+    if (found) FcFontSetDestroy(found);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    return has;
+}
+
+// Adds the fonts in `folder` to fontconfig's application fonts before Qt reads its font
+// list, so Qt sees them as it sees installed fonts. Fontconfig keeps what the folder holds in
+// the user's cache, as fc-cache does for installed fonts: a start after the first reads the
+// list from there instead of opening every font file. False when the folder has no font.
+bool addFolderToFontconfig(FcConfig* config, const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    const auto* dir = reinterpret_cast<const FcChar8*>(path.constData());
+    FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+    const int had = before ? before->nfont : 0;
+    if (!FcConfigAppFontAddDir(config, dir)) return false;
+    FcFontSet* after = FcConfigGetFonts(config, FcSetApplication);
+    return after && after->nfont > had;
+}
+
+} // namespace
 #endif
+
+void registerOwnFonts() {
     const QDir bin(QCoreApplication::applicationDirPath());
+#ifdef ZEMBA_HAVE_FONTCONFIG
+    if (FcConfig* config = FcConfigGetCurrent()) { // reads fontconfig's setup, as Qt would
+        if (fontconfigHasOwnFonts(config)) return;
+        for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
+            if (addFolderToFontconfig(config, bin.filePath(QLatin1String(folder)))) return;
+    }
+#endif
+    // Without fontconfig, or where its setup turns the fonts away, Qt reads every file.
     for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
         if (addFontsFrom(bin.filePath(QLatin1String(folder))) > 0) return;
 }

@@ -18,8 +18,8 @@ QString placeFile(const QString& path);
 int addFontsFrom(const QString& folder);
 
 // The program's own Web Hebrew fonts: from the build tree when run from there (a "fonts"
-// folder beside the program), otherwise from the installed shared font folder. They are
-// registered even when the system has them installed too, which does no harm.
+// folder beside the program), otherwise from the installed shared font folder; nothing is
+// added when the system has them installed. Call it before the first font is used.
 void registerOwnFonts();
 
 // Stand-ins for the Windows font names of the window's design and for the Web Hebrew fonts

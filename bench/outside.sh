@@ -47,11 +47,11 @@ cd "$work" # Vim's swap files go here
 unset QT_QPA_PLATFORM
 
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
-# keyboard, as Vim's hkmap takes them) and a font that is installed, so no message box stands
-# before the main window.
+# keyboard, as Vim's hkmap takes them). No font is named: the main line has its design font,
+# the program's own Web Hebrew Monospace, as on a first start.
 config() { # config DIR [FAVOURITES_BYTES]
     mkdir -p "$1/zemba"
-    printf '[Editor]\r\nKeyboard=English\r\nFont=FreeMono\r\n' >"$1/zemba/ZEMBA.INI"
+    printf '[Editor]\r\nKeyboard=English\r\n' >"$1/zemba/ZEMBA.INI"
     if [ -n "${2:-}" ]; then
         awk -v n="$2" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = "";
             while (length(s) < 60) s = s w;

@@ -34,9 +34,7 @@ std::size_t plus(std::size_t v, std::ptrdiff_t by) {
 } // namespace
 
 MiniEditModel::MiniEditModel(ByteWidth width, double viewWidth)
-    : width_(std::move(width)), viewWidth_(viewWidth) {
-    readWidths();
-}
+    : width_(std::move(width)), viewWidth_(viewWidth) {}
 
 // ---------------------------------------------------------------------------- the text
 
@@ -251,7 +249,8 @@ void MiniEditModel::LineTable::replace(std::size_t first, std::size_t last,
 
 // ---------------------------------------------------------------------------- the model
 
-void MiniEditModel::readWidths() {
+void MiniEditModel::readWidths() const {
+    widthsRead_ = true;
     for (int b = 0; b < 256; ++b) {
         const double w = width_ ? width_(static_cast<unsigned char>(b)) : 0.0;
         advance_[b] = w >= 0 ? w : 0.0; // also turns NaN into 0
@@ -260,7 +259,7 @@ void MiniEditModel::readWidths() {
 
 void MiniEditModel::setViewWidth(double viewWidth) {
     viewWidth_ = viewWidth;
-    readWidths();
+    widthsRead_ = false;
     rebuildAll();
 }
 
@@ -322,6 +321,7 @@ MiniEditModel::Wrapped MiniEditModel::wrapLine(std::size_t start) const {
         return k + 1 < n && text_[k + 1] == kLf;
     };
 
+    if (!widthsRead_) readWidths();
     std::size_t q = start;
     double used = 0;
     for (;; ++q) {

@@ -41,10 +41,11 @@ struct MiniLine {
 // whole text afresh.
 class MiniEditModel {
 public:
-    // The advance of every byte value is read from `width` here and on setViewWidth.
+    // The advance of every byte value is read from `width` when a line is first wrapped after
+    // construction or setViewWidth, not before: a window that is never shown never asks.
     MiniEditModel(ByteWidth width, double viewWidth);
 
-    // Wraps the whole text again at the new width (also reading the advances again); this
+    // Wraps the whole text again at the new width (the advances are read again first); this
     // also brings a table left stale by clear() up to date.
     void setViewWidth(double viewWidth);
     double viewWidth() const { return viewWidth_; }
@@ -207,7 +208,7 @@ private:
         std::size_t readEnd; // one past the last position looked at (the text's size counts)
     };
     Wrapped wrapLine(std::size_t start) const;
-    void readWidths();
+    void readWidths() const;
     void rebuildAll();
     // The logical text already changed: the bytes from `from` of the former text up to where
     // it ends like the new one are now [from, newTo).
@@ -218,7 +219,8 @@ private:
 
     ByteWidth width_;
     double viewWidth_;
-    double advance_[256] = {};
+    mutable double advance_[256] = {};
+    mutable bool widthsRead_ = false;
 
     GapText text_;
     LineTable table_;

@@ -272,7 +272,7 @@ std::string webHebrewToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() * 2);
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        const unsigned u = isHebrewLetter(b) ? 0x05D0u + (b - kAlef) : b;
+        const char32_t u = isHebrewLetter(b) ? unicodeOfLetter(b) : b;
         if (u < 0x80) {
             out.push_back(static_cast<char>(u));
         } else {

@@ -22,6 +22,21 @@ constexpr bool isHebrewLetter(unsigned char b) {
     return b >= kAlef && b <= kTav;
 }
 
+// The letters in Unicode: 0xE0..0xFA are U+05D0..U+05EA, in the same order.
+inline constexpr char32_t kUnicodeAlef = 0x05D0;
+inline constexpr char32_t kUnicodeTav = 0x05EA;
+constexpr bool isUnicodeHebrewLetter(char32_t c) {
+    return c >= kUnicodeAlef && c <= kUnicodeTav;
+}
+// The Unicode letter of a Web Hebrew letter byte (isHebrewLetter(b)).
+constexpr char32_t unicodeOfLetter(unsigned char b) {
+    return kUnicodeAlef + (b - kAlef);
+}
+// The Web Hebrew byte of a Unicode Hebrew letter (isUnicodeHebrewLetter(c)).
+constexpr unsigned char letterOfUnicode(char32_t c) {
+    return static_cast<unsigned char>(kAlef + (c - kUnicodeAlef));
+}
+
 // Key tables: character p (from 1) is the key that yields letter p.
 inline constexpr std::string_view kHc1 = "abgdhozHtiCclMmNnsyPpXxkrST";    // main English keys
 inline constexpr std::string_view kHc2 = "eVjdAvzHtYCclMmNnsIFfXxkrST";    // alternatives

@@ -5,6 +5,7 @@
 // Input: byte 0 the default advance, byte 1 the view width, byte 2 the number of advance
 // overrides, two bytes per override (byte value, advance); the rest drives the steps.
 #include "core/miniedit.h"
+#include "core/miniedit_check.h"
 
 #include <algorithm>
 #include <array>
@@ -37,12 +38,6 @@ double viewWidthFrom(std::uint8_t b) {
     constexpr double kOdd[] = {kNaN, -1, kInf, 1e300, 0.25, 1e-9, -kInf, 0};
     if (b < 200) return (b % 81) / 2.0; // 0 to 40 in halves
     return kOdd[b % std::size(kOdd)];
-}
-
-// A byte's advance as the model counts it: negative and NaN advances are 0.
-double advance(const Table& table, char c) {
-    const double w = table[static_cast<unsigned char>(c)];
-    return w >= 0 ? w : 0.0;
 }
 
 // A text of the input, in which byte 1 stands for CR LF so that line breaks come up often.
@@ -273,56 +268,7 @@ void Run::mapOffset(std::int64_t logicalOffset) {
 
 void Run::checkAll() const {
     if (cleared_) return;
-    const std::string& text = model_.logical();
-    const auto& lines = model_.lines();
-    const std::size_t count = lines.size();
-    const double viewWidth = model_.viewWidth();
-
-    std::string view;
-    std::size_t pos = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& line = lines[i];
-        check(line.logicalStart == pos && line.length <= text.size() - pos);
-        const std::size_t end = pos + line.length;
-        check(model_.lineStart(i) == static_cast<std::int64_t>(view.size()));
-        view.append(text.rbegin() + static_cast<std::ptrdiff_t>(text.size() - end),
-                    text.rbegin() + static_cast<std::ptrdiff_t>(text.size() - pos));
-        view += "\r\n";
-        check(model_.lineEnd(i) == static_cast<std::int64_t>(view.size()));
-
-        // Only CR LF breaks a line, and every CR LF does.
-        for (std::size_t k = pos; k < end; ++k)
-            check(!(text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n'));
-        const bool breakFollows = text.compare(end, 2, "\r\n") == 0;
-        check(line.endsWithBreak == breakFollows);
-        const std::size_t next = end + (breakFollows ? 2 : 0);
-        if (!line.endsWithBreak && i + 1 < count) {
-            // A wrapped line: at least one byte; without the blanks that hang on it, it fits
-            // the width unless a single byte is left; the lower line starts with no blank.
-            check(line.length > 0 && text[next] != ' ');
-            std::size_t kept = end;
-            while (kept > pos && text[kept - 1] == ' ') --kept;
-            double used = 0;
-            for (std::size_t k = pos; k < kept; ++k) used += advance(table_, text[k]);
-            check(kept - pos <= 1 || used <= viewWidth);
-        }
-        pos = next;
-    }
-    check(pos == text.size()); // the lines cover the text
-    check(count > 0 || text.empty());
-    check(model_.view() == view);
-    const auto sentinel = static_cast<std::int64_t>(view.size());
-    check(model_.lineStart(count) == sentinel && model_.lineEnd(count) == sentinel);
-    check(model_.lineStart(count + 5) == sentinel);
-
-    MiniEditModel fresh(widthFunction(), viewWidth);
-    fresh.setLogical(text);
-    check(fresh.lines() == lines);
-    check(fresh.view() == model_.view());
-    for (std::size_t i = 0; i <= count; ++i) {
-        check(fresh.lineStart(i) == model_.lineStart(i));
-        check(fresh.lineEnd(i) == model_.lineEnd(i));
-    }
+    check(zemba::miniEditInconsistency(model_, widthFunction()).empty());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "core/miniedit.h"
+#include "core/miniedit_check.h"
 
 #include <gtest/gtest.h>
 
@@ -46,42 +47,11 @@ std::vector<std::int64_t> ends(const MiniEditModel& m) {
     return out;
 }
 
-// The lines cover the logical text byte for byte and the view and the table follow from them.
-testing::AssertionResult consistent(const MiniEditModel& m) {
-    const std::string& text = m.logical();
-    std::size_t next = 0;
-    std::string view;
-    for (std::size_t i = 0; i < m.lineCount(); ++i) {
-        const MiniLine line = m.line(i);
-        if (line.logicalStart != next) return testing::AssertionFailure() << "gap before " << i;
-        if (m.lineStart(i) != static_cast<std::int64_t>(view.size()))
-            return testing::AssertionFailure() << "lineStart " << i;
-        next += line.length;
-        if (line.endsWithBreak) {
-            if (text.compare(next, 2, "\r\n") != 0)
-                return testing::AssertionFailure() << "no CR LF after " << i;
-            next += 2;
-        }
-        const std::string bytes = text.substr(line.logicalStart, line.length);
-        view.append(bytes.rbegin(), bytes.rend());
-        view += "\r\n";
-        if (m.lineEnd(i) != static_cast<std::int64_t>(view.size()))
-            return testing::AssertionFailure() << "lineEnd " << i;
-    }
-    if (next != text.size()) return testing::AssertionFailure() << "lines end at " << next;
-    if (view != m.view()) return testing::AssertionFailure() << "view differs";
-    if (m.lineStart(m.lineCount()) != static_cast<std::int64_t>(view.size()))
-        return testing::AssertionFailure() << "sentinel";
-    return testing::AssertionSuccess();
-}
-
-testing::AssertionResult sameAsFresh(const MiniEditModel& m, const ByteWidth& width) {
-    const MiniEditModel fresh = model(m.logical(), m.viewWidth(), width);
-    if (m.view() != fresh.view()) return testing::AssertionFailure() << "view differs";
-    if (m.lines() != fresh.lines()) return testing::AssertionFailure() << "lines differ";
-    if (starts(m) != starts(fresh) || ends(m) != ends(fresh))
-        return testing::AssertionFailure() << "table differs";
-    return consistent(fresh);
+// The model holds together and equals one built afresh from its text.
+testing::AssertionResult consistent(const MiniEditModel& m, const ByteWidth& width = unitWidth) {
+    const std::string fault = miniEditInconsistency(m, width);
+    if (fault.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << fault;
 }
 
 } // namespace
@@ -328,7 +298,7 @@ TEST(MiniEditTyping, CaretFollowsTheRewrap) {
         EXPECT_EQ(m.logical(), c.after) << c.what;
         EXPECT_EQ(result.caret, (Caret{c.lineAfter, c.caretAfter})) << c.what;
         EXPECT_EQ(m.mapViewCaret(result.viewCaret), result.caret) << c.what;
-        EXPECT_TRUE(sameAsFresh(m, unitWidth)) << c.what;
+        EXPECT_TRUE(consistent(m, unitWidth)) << c.what;
     }
 }
 
@@ -353,7 +323,7 @@ TEST(MiniEditTyping, RunsOfKeysStayInReadingOrder) {
     for (int i = 0; i < 14; ++i) caret = m.type(caret, 8, 0, flag).caret;
     EXPECT_EQ(m.logical(), typed.substr(0, 12) + typed.substr(26));
     EXPECT_EQ(caret.offset, 12);
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 }
 
 // After Clear the table still describes the former text; typing starts at the beginning of
@@ -417,7 +387,7 @@ TEST(MiniEditTyping, AfterClearNothingOutsideTheText) {
         EXPECT_GE(result.viewCaret, 0);
         EXPECT_LE(result.viewCaret, static_cast<std::int64_t>(m.view().size()));
         if (key != 8) {
-            EXPECT_TRUE(sameAsFresh(m, unitWidth)) << int(key);
+            EXPECT_TRUE(consistent(m, unitWidth)) << int(key);
         }
     }
 }
@@ -447,7 +417,7 @@ TEST(MiniEditFeed, JoinsLinesToTheEnd) {
     wrapped.feed("x");
     for (int i = 0; i < 3; ++i) wrapped.feed("dcba ");
     EXPECT_EQ(describe(wrapped), "x$ abcd abcd /abcd/");
-    EXPECT_TRUE(sameAsFresh(wrapped, unitWidth));
+    EXPECT_TRUE(consistent(wrapped, unitWidth));
 }
 
 TEST(MiniEditPaste, InsertsUnchangedBeforeTheOffset) {
@@ -463,7 +433,7 @@ TEST(MiniEditPaste, InsertsUnchangedBeforeTheOffset) {
     EXPECT_EQ(m.lineCount(), 1u);
     m.insertAt(2, m.logical()); // its own text
     EXPECT_EQ(m.logical(), std::string("\0\r\0\rabcxy\r\nabcxy\r\n", 18));
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 }
 
 TEST(MiniEditClear, TableStaysUntilTheNextChange) {
@@ -478,12 +448,12 @@ TEST(MiniEditClear, TableStaysUntilTheNextChange) {
     m.feed("");
     EXPECT_EQ(m.logical(), "\r\n");
     EXPECT_EQ(m.lineCount(), 1u);
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 
     m.clear();
     m.feed("abc");
     EXPECT_EQ(m.logical(), "cba\r\n");
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 }
 
 TEST(MiniEditModel, MoreThanTwentyLines) {
@@ -497,7 +467,7 @@ TEST(MiniEditModel, MoreThanTwentyLines) {
     m.type({22, 5 * 22 + 1}, 13, 0, flag);
     EXPECT_EQ(m.lineCount(), 26u);
     EXPECT_EQ(m.lineStart(26), static_cast<std::int64_t>(m.view().size()));
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 }
 
 TEST(MiniEditModel, HundredThousandLines) {
@@ -513,7 +483,7 @@ TEST(MiniEditModel, HundredThousandLines) {
     m.feed("zy");
     EXPECT_EQ(m.logical().substr(m.logical().size() - 9), "efgQh\r\nyz");
     EXPECT_EQ(m.lineCount(), 200001u);
-    EXPECT_TRUE(sameAsFresh(m, unitWidth));
+    EXPECT_TRUE(consistent(m, unitWidth));
 }
 
 // Random edits of every kind, each followed by a comparison with a model built afresh from the
@@ -572,7 +542,7 @@ TEST(MiniEditModel, RandomEditsMatchAFreshBuild) {
         // After clear() the table stays stale until the text changes.
         if (cleared && m.logical().empty() && op != 18) continue;
         cleared = false;
-        ASSERT_TRUE(sameAsFresh(m, width)) << "step " << step << " op " << op;
+        ASSERT_TRUE(consistent(m, width)) << "step " << step << " op " << op;
     }
 }
 
@@ -610,6 +580,6 @@ TEST(MiniEditModel, LongRunsOfLinesComeAndGo) {
             m.type(caret, keys[below(4)], 1, flag);
         }
         }
-        ASSERT_TRUE(sameAsFresh(m, unitWidth)) << "step " << step;
+        ASSERT_TRUE(consistent(m, unitWidth)) << "step " << step;
     }
 }

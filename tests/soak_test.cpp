@@ -8,6 +8,7 @@
 #include "clipboard.h"
 #include "core/inifile.h"
 #include "core/miniedit.h"
+#include "core/miniedit_check.h"
 #include "core/phrasefile.h"
 #include "core/webhebrew.h"
 #include "errorreport.h"
@@ -571,57 +572,10 @@ private:
                     m_.HebMemo->firstVisibleLine() <= static_cast<int>(model.lineCount()),
                 "Mini-edit scrolled to line " + std::to_string(m_.HebMemo->firstVisibleLine()));
         if (stale()) return;
-        const std::string& logical = model.logical();
-        const std::string& view = model.view();
-        const auto& lines = model.lines();
-
-        // The view is the logical text line by line reversed, every line ending in CR LF, and
-        // the lines cover the logical text without gap or overlap.
-        std::size_t next = 0;
-        std::int64_t viewAt = 0;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            const MiniLine& line = lines[i];
-            const std::string where = "Mini-edit line " + std::to_string(i) + ": ";
-            require(line.logicalStart == next, where + "starts at " +
-                                                   std::to_string(line.logicalStart) + ", not at " +
-                                                   std::to_string(next));
-            require(line.logicalStart + line.length <= logical.size(), where + "past the text");
-            require(model.lineStart(i) == viewAt, where + "view start " +
-                                                      std::to_string(model.lineStart(i)) +
-                                                      ", not " + std::to_string(viewAt));
-            std::string reversed = logical.substr(line.logicalStart, line.length);
-            std::reverse(reversed.begin(), reversed.end());
-            require(view.compare(static_cast<std::size_t>(viewAt), line.length + 2,
-                                 reversed + "\r\n") == 0,
-                    where + "the view is not the reversed line");
-            next = line.logicalStart + line.length;
-            if (line.endsWithBreak) {
-                require(logical.compare(next, 2, "\r\n") == 0,
-                        where + "no CR LF where it ends with a break");
-                next += 2;
-            } else if (i + 1 < lines.size()) {
-                require(line.length > 0, where + "an empty line that wraps");
-            }
-            viewAt += static_cast<std::int64_t>(line.length) + 2;
-        }
-        require(next == logical.size(), "Mini-edit lines end at " + std::to_string(next) +
-                                            ", the text at " + std::to_string(logical.size()));
-        require(viewAt == static_cast<std::int64_t>(view.size()) &&
-                    model.lineStart(lines.size()) == viewAt,
-                "Mini-edit view has " + std::to_string(view.size()) + " bytes, the lines " +
-                    std::to_string(viewAt));
-
-        // The model kept up edit by edit equals one built from the whole text.
-        MiniEditModel fresh([this](unsigned char b) { return m_.HebMemo->advance(b); },
-                            model.viewWidth());
-        fresh.setLogical(logical);
-        require(fresh.lines() == lines, "Mini-edit lines differ from those of a fresh wrap (" +
-                                            std::to_string(lines.size()) + " vs " +
-                                            std::to_string(fresh.lineCount()) + ")");
-        require(fresh.view() == view, "Mini-edit view differs from a fresh build");
-        for (std::size_t i = 0; i <= lines.size(); ++i)
-            require(fresh.lineStart(i) == model.lineStart(i),
-                    "Mini-edit line table differs from a fresh build at line " + std::to_string(i));
+        // The model kept up edit by edit holds together and equals one built from its text.
+        const std::string fault = miniEditInconsistency(
+            model, [this](unsigned char b) { return m_.HebMemo->advance(b); });
+        require(fault.empty(), "Mini-edit: " + fault);
     }
 
     void checkOptionsFile() {

@@ -16,9 +16,11 @@ void GapText::moveGap(std::size_t pos) {
 
 void GapText::replace(std::size_t pos, std::size_t count, std::string_view bytes) {
     if (bytes.size() > gap_ + count) {
-        // A new buffer with the gap at pos: room for the bytes and half the text to spare.
+        // A new buffer with the gap at pos: room for the bytes and half the new text to spare,
+        // so that a text just loaded takes many edits before it is copied again.
         const std::size_t n = size();
-        const std::size_t gap = bytes.size() + std::max<std::size_t>((n - count) / 2, 64);
+        const std::size_t gap =
+            bytes.size() + std::max<std::size_t>((n - count + bytes.size()) / 2, 64);
         std::string grown;
         grown.reserve(n - count + gap);
         append(0, pos, grown);

@@ -113,7 +113,10 @@ void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed), view(bytes));
     joined_ = QByteArray();
     known_ = std::min(known_, start);
-    offsets_.resize(static_cast<std::size_t>(text_.size()) + 1);
+    // Room to spare, as for the bytes: a line just loaded is not copied again a few keys later.
+    const std::size_t boundaries = text_.size() + 1;
+    if (boundaries > offsets_.capacity()) offsets_.reserve(boundaries + boundaries / 2);
+    offsets_.resize(boundaries);
 }
 
 void ByteEdit::setSelStart(int index) {

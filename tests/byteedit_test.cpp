@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zemba;
 
 namespace {
@@ -22,6 +24,14 @@ QByteArray randomBytes(QRandomGenerator& random, int n) {
                        : char(0xE0 + random.bounded(27));
     }
     return out;
+}
+
+// Dark pixels inside the field's border.
+int inkPixels(const QImage& image) {
+    int n = 0;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 4; x < image.width() - 4; ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
 }
 
 // Every way of reading the field agrees with the byte array it should hold.
@@ -79,12 +89,12 @@ TEST(ByteEditText, EditsAnywhereReadBackAsAPlainByteArray) {
     }
 }
 
-// A field edited near its left end, where the caret leaves the view after each write, draws
-// what a field given the finished line draws: the bytes the edits moved are read where they
-// now stand, with and without a selection reaching across the place of the last edit.
+// A field edited within the part of the line it shows draws what a field given the finished
+// line draws: the bytes the edits moved are read where they now stand, also after a paint
+// moved them, with and without a selection reaching across the place of the last edit.
 TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
     QRandomGenerator random(11);
-    QFont font("DejaVu Sans");
+    QFont font("Web Hebrew Monospace"); // the program's own, loaded for the tests
     font.setPixelSize(15);
     ByteEdit edited, fresh;
     for (ByteEdit* e : {&edited, &fresh}) {
@@ -104,7 +114,9 @@ TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
             edited.writeText(at + 2, 0, "q");
         }
         fresh.setText(edited.text());
-        ASSERT_EQ(edited.grab().toImage(), fresh.grab().toImage());
+        const QImage expected = fresh.grab().toImage();
+        ASSERT_GT(inkPixels(expected), 200); // letters were drawn
+        ASSERT_EQ(edited.grab().toImage(), expected);
         edited.setSelection(at - 2, 5);
         fresh.setSelection(at - 2, 5);
         ASSERT_EQ(edited.grab().toImage(), fresh.grab().toImage());

@@ -651,7 +651,7 @@ void THMain::Edit1MouseUp(Qt::MouseButton, Qt::KeyboardModifiers, QPoint) {
 }
 
 void THMain::ShowCaretPosition() {
-    const auto length = Edit1->text().size();
+    const int length = Edit1->textSize();
     const int c = Edit1->selStart();
     const QString lengthText = QString::number(length);
     const QString positionText = QString::number(Hebrew2->isChecked() ? length - c : c);
@@ -670,8 +670,7 @@ void THMain::Button1Click() {
     // A line kept corrected needs correcting only where the last write changed it; the first
     // change after the correction was off corrects the whole line. What changes is written
     // back, and that write comes here again.
-    const QByteArray& line = Edit1->text();
-    const auto size = static_cast<std::size_t>(line.size());
+    const auto size = static_cast<std::size_t>(Edit1->textSize());
     ByteSpan span{0, size};
     if (lineCorrected_) {
         const ByteEdit::Change& change = Edit1->lastChange();
@@ -680,8 +679,7 @@ void THMain::Button1Click() {
     }
     lineCorrected_ = true;
     const std::size_t from = span.begin > 0 ? span.begin - 1 : 0; // the byte before, for context
-    QByteArray part =
-        line.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(span.end - from));
+    QByteArray part = Edit1->midText(static_cast<int>(from), static_cast<int>(span.end - from));
     if (!correctFinalLetters(part.data(), static_cast<std::size_t>(part.size()), span.begin - from,
                              part.size()))
         return;
@@ -694,14 +692,13 @@ void THMain::writeLine(int start, int removed, QByteArray bytes) {
     if (Autocorrect1->isChecked() && lineCorrected_) {
         // The bytes written and the one after them take their forms here, so that the change
         // handler finds the line already corrected.
-        const QByteArray& line = Edit1->text();
-        const int n = static_cast<int>(line.size());
+        const int n = Edit1->textSize();
         QByteArray part;
-        if (start > 0) part += line[start - 1];
+        if (start > 0) part += Edit1->byteAt(start - 1);
         const auto written = part.size();
         part += bytes;
         if (start + removed < n) {
-            part += line[start + removed];
+            part += Edit1->byteAt(start + removed);
             ++removed;
         }
         correctFinalLetters(part.data(), static_cast<std::size_t>(part.size()),

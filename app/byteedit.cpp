@@ -16,6 +16,10 @@ namespace zemba {
 namespace {
 constexpr int kFrame = 2;  // sunken border
 constexpr int kMargin = 2; // between border and text
+
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
 } // namespace
 
 ByteEdit::ByteEdit(QWidget* parent)
@@ -35,14 +39,20 @@ void ByteEdit::fontChanged() {
     widthKnown_ = false; // the glyphs are not looked up before they are needed
 }
 
-qreal ByteEdit::widthOf(QByteArray::const_iterator from, QByteArray::const_iterator to) const {
-    return std::accumulate(from, to, qreal(0),
+qreal ByteEdit::widthOf(const QByteArray& bytes) const {
+    return std::accumulate(bytes.cbegin(), bytes.cend(), qreal(0),
                            [this](qreal w, char b) { return w + advanceOf(b); });
+}
+
+qreal ByteEdit::widthOfText(int from, int to) const {
+    qreal w = 0;
+    for (int i = from; i < to; ++i) w += advanceOf(byteAt(i));
+    return w;
 }
 
 qreal ByteEdit::lineWidth() const {
     if (!widthKnown_) {
-        lineWidth_ = widthOf(text_.cbegin(), text_.cend());
+        lineWidth_ = widthOfText(0, textSize());
         widthKnown_ = true;
     }
     return lineWidth_;
@@ -50,36 +60,45 @@ qreal ByteEdit::lineWidth() const {
 
 // ---------------------------------------------------------------- text and selection
 
-void ByteEdit::setText(const QByteArray& text) {
-    if (text == text_) return;
-    // Only the part between what the two texts have in common at either end changes.
-    const qsizetype shorter = std::min(text.size(), text_.size());
-    qsizetype head = 0;
-    while (head < shorter && text[head] == text_[head]) ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && text[text.size() - 1 - tail] == text_[text_.size() - 1 - tail])
-        ++tail;
-    const auto start = static_cast<int>(head);
-    change_ = {start, static_cast<int>(text_.size() - head - tail),
-               static_cast<int>(text.size() - head - tail)};
-    // The new text is shared, not copied.
-    if (widthKnown_) {
-        lineWidth_ += widthOf(text.cbegin() + head, text.cend() - tail) -
-                      widthOf(text_.cbegin() + head, text_.cend() - tail);
+QByteArray ByteEdit::text() const {
+    if (joined_.isNull() && !text_.empty()) {
+        joined_ = QByteArray(textSize(), Qt::Uninitialized);
+        text_.copy(0, text_.size(), joined_.data());
     }
-    text_ = text;
-    known_ = std::min(known_, start);
-    offsets_.resize(static_cast<std::size_t>(text_.size()) + 1);
+    return joined_;
+}
+
+QByteArray ByteEdit::midText(int start, int length) const {
+    const int n = textSize();
+    start = std::clamp(start, 0, n);
+    length = std::clamp(length, 0, n - start);
+    QByteArray bytes(length, Qt::Uninitialized);
+    text_.copy(static_cast<std::size_t>(start), static_cast<std::size_t>(length), bytes.data());
+    return bytes;
+}
+
+void ByteEdit::setText(const QByteArray& text) {
+    // Only the part between what the two texts have in common at either end changes.
+    const int n = textSize();
+    const auto m = static_cast<int>(text.size());
+    const int shorter = std::min(n, m);
+    int head = 0;
+    while (head < shorter && text[head] == byteAt(head)) ++head;
+    if (head == n && n == m) return; // an equal text: nothing happens
+    int tail = 0;
+    while (tail < shorter - head && text[m - 1 - tail] == byteAt(n - 1 - tail)) ++tail;
+    replaceBytes(head, n - head - tail, text.sliced(head, m - head - tail));
+    joined_ = text; // what text() would join: shared, not copied
     anchor_ = cursor_ = 0;
     scroll_ = 0;
     textChanged();
 }
 
 void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
-    const int n = static_cast<int>(text_.size());
+    const int n = textSize();
     start = std::clamp(start, 0, n);
     removed = std::clamp(removed, 0, n - start);
-    if (removed == bytes.size() && std::equal(bytes.cbegin(), bytes.cend(), text_.cbegin() + start))
+    if (removed == bytes.size() && text_.equals(static_cast<std::size_t>(start), view(bytes)))
         return; // an equal text: nothing happens, as with setText
     replaceBytes(start, removed, bytes);
     anchor_ = cursor_ = 0;
@@ -89,28 +108,19 @@ void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
 
 void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
     change_ = {start, removed, static_cast<int>(bytes.size())};
-    if (widthKnown_) {
-        lineWidth_ += widthOf(bytes.cbegin(), bytes.cend()) -
-                      widthOf(text_.cbegin() + start, text_.cbegin() + start + removed);
-    }
-    // The length changes at `start` and the rest is written in place: text grows or shrinks
-    // at either end without moving what lies beyond.
-    const auto extra = bytes.size() - removed;
-    if (extra > 0)
-        text_.insert(start, bytes.constData(), extra);
-    else if (extra < 0)
-        text_.remove(start, -extra);
-    const auto same = std::min<qsizetype>(removed, bytes.size());
-    if (same > 0) {
-        char* at = text_.data() + start + std::max<qsizetype>(extra, 0);
-        std::copy(bytes.cend() - same, bytes.cend(), at);
-    }
+    if (widthKnown_) lineWidth_ += widthOf(bytes) - widthOfText(start, start + removed);
+    // The gap moves to the edit: only the bytes between it and the previous edit move.
+    text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed), view(bytes));
+    joined_ = QByteArray();
     known_ = std::min(known_, start);
-    offsets_.resize(static_cast<std::size_t>(text_.size()) + 1);
+    // Room to spare, as for the bytes: a line just loaded is not copied again a few keys later.
+    const std::size_t boundaries = text_.size() + 1;
+    if (boundaries > offsets_.capacity()) offsets_.reserve(boundaries + boundaries / 2);
+    offsets_.resize(boundaries);
 }
 
 void ByteEdit::setSelStart(int index) {
-    const int n = static_cast<int>(text_.size());
+    const int n = textSize();
     anchor_ = cursor_ = std::clamp(index, 0, n);
     ensureCaretVisible();
     blink_.restart(this);
@@ -118,7 +128,7 @@ void ByteEdit::setSelStart(int index) {
 }
 
 void ByteEdit::setSelection(int start, int length) {
-    const int n = static_cast<int>(text_.size());
+    const int n = textSize();
     anchor_ = std::clamp(start, 0, n);
     cursor_ = std::clamp(start + length, 0, n);
     ensureCaretVisible();
@@ -135,7 +145,7 @@ void ByteEdit::replaceRange(int start, int length, const QByteArray& bytes, int 
         return;
     }
     replaceBytes(start, length, bytes);
-    anchor_ = cursor_ = std::clamp(caretAfter, 0, static_cast<int>(text_.size()));
+    anchor_ = cursor_ = std::clamp(caretAfter, 0, textSize());
     textChanged();
 }
 
@@ -188,7 +198,7 @@ void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
 void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
-    const int n = static_cast<int>(text_.size());
+    const int n = textSize();
     switch (key) {
     case vk::Delete:
         if (selLength() > 0)
@@ -234,7 +244,7 @@ void ByteEdit::fieldChar(unsigned char key) {
 }
 
 void ByteEdit::moveCursor(int index, bool extend) {
-    cursor_ = std::clamp(index, 0, static_cast<int>(text_.size()));
+    cursor_ = std::clamp(index, 0, textSize());
     if (!extend) anchor_ = cursor_;
     ensureCaretVisible();
     blink_.restart(this);
@@ -266,8 +276,8 @@ void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     // Select the run of non-blank bytes under the pointer.
     const int at = indexAt(e->position().x());
     int start = at, end = at;
-    while (start > 0 && text_[start - 1] != ' ') --start;
-    while (end < text_.size() && text_[end] != ' ') ++end;
+    while (start > 0 && byteAt(start - 1) != ' ') --start;
+    while (end < textSize() && byteAt(end) != ' ') ++end;
     anchor_ = start;
     cursor_ = end;
     selectingWithMouse_ = false;
@@ -289,7 +299,7 @@ qreal ByteEdit::offset(int index) const {
     if (index > known_) {
         qreal x = offsets_[static_cast<std::size_t>(known_)];
         for (int i = known_; i < index; ++i) {
-            x += advanceOf(text_[i]);
+            x += advanceOf(byteAt(i));
             offsets_[static_cast<std::size_t>(i) + 1] = x;
         }
         known_ = index;
@@ -298,7 +308,7 @@ qreal ByteEdit::offset(int index) const {
 }
 
 std::span<const qreal> ByteEdit::offsetsBeyond(qreal x) const {
-    const int n = static_cast<int>(text_.size());
+    const int n = textSize();
     // Sum on in steps until a known boundary lies beyond x (or the line ends).
     while (known_ < n && offsets_[static_cast<std::size_t>(known_)] <= x)
         offset(std::min(n, known_ + 256));
@@ -306,7 +316,7 @@ std::span<const qreal> ByteEdit::offsetsBeyond(qreal x) const {
 }
 
 qreal ByteEdit::xOfIndex(int index) const {
-    return contentLeft() - scroll_ + offset(std::clamp(index, 0, static_cast<int>(text_.size())));
+    return contentLeft() - scroll_ + offset(std::clamp(index, 0, textSize()));
 }
 
 int ByteEdit::indexAt(qreal x) const {
@@ -314,7 +324,7 @@ int ByteEdit::indexAt(qreal x) const {
     const auto known = offsetsBeyond(t);
     const auto it = std::lower_bound(known.begin(), known.end(), t);
     if (it == known.begin()) return 0;
-    if (it == known.end()) return static_cast<int>(text_.size());
+    if (it == known.end()) return textSize();
     const auto i = static_cast<int>(it - known.begin());
     return (*it - t) < (t - *(it - 1)) ? i : i - 1;
 }
@@ -409,7 +419,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
     // The bytes that can be seen.
     const qreal left = scroll_ + (e->rect().left() - contentLeft()) - 1;
     const qreal right = scroll_ + (e->rect().right() - contentLeft()) + 1;
-    const auto n = static_cast<int>(text_.size());
+    const int n = textSize();
     const auto toLeft = offsetsBeyond(left);
     int first =
         static_cast<int>(std::upper_bound(toLeft.begin(), toLeft.end(), left) - toLeft.begin()) - 1;
@@ -428,8 +438,9 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
                                         QPalette::Highlight));
     }
 
-    // The unselected and the selected bytes, each in its own colour.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text_.constData());
+    // The unselected and the selected bytes, each in its own colour, from one piece of the text.
+    const auto* run = reinterpret_cast<const unsigned char*>(
+        text_.contiguous(static_cast<std::size_t>(first), static_cast<std::size_t>(last)));
     const QPointF origin(contentLeft() - scroll_, baseline);
     const auto draw = [&](int from, int to, QPalette::ColorRole role) {
         from = std::max(from, first);
@@ -437,7 +448,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
         if (from >= to) return;
         p.setPen(palette().color(role));
         offset(to);
-        drawBytes(p, glyphs_, bytes + from, to - from, offsets_.data() + from, origin);
+        drawBytes(p, glyphs_, run + (from - first), to - from, offsets_.data() + from, origin);
     };
     draw(first, s0, QPalette::Text);
     draw(s0, s1, QPalette::HighlightedText);

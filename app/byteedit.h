@@ -6,6 +6,7 @@
 
 #include "bytetext.h"
 #include "caretblink.h"
+#include "core/gaptext.h"
 #include "keymodel.h"
 
 #include <QByteArray>
@@ -23,7 +24,12 @@ public:
     explicit ByteEdit(QWidget* parent = nullptr);
 
     // --- Text and selection ---
-    const QByteArray& text() const { return text_; }
+    // The whole text, joined once after each change. Code that runs on every key reads the
+    // text through textSize, byteAt and midText, which cost nothing that grows with the line.
+    QByteArray text() const;
+    int textSize() const { return static_cast<int>(text_.size()); }
+    char byteAt(int index) const { return text_[static_cast<std::size_t>(index)]; } // in the text
+    QByteArray midText(int start, int length) const; // clamped to the text
     // Writing an equal text does nothing. Otherwise the text is replaced, the caret goes to the
     // left end with nothing selected, and the change handler runs before this returns.
     void setText(const QByteArray& text);
@@ -42,9 +48,9 @@ public:
     void setSelStart(int index);              // caret to index, nothing selected
     void setSelText(const QByteArray& bytes); // replaces the selection (empty: deletes it)
     void setSelection(int start, int length);
-    void selectAll() { setSelection(0, static_cast<int>(text_.size())); }
+    void selectAll() { setSelection(0, textSize()); }
     int cursorPosition() const { return cursor_; } // where the caret stands
-    QByteArray selectedBytes() const { return text_.mid(selStart(), selLength()); }
+    QByteArray selectedBytes() const { return midText(selStart(), selLength()); }
 
     // The field's own copy (nothing happens without a selection) and paste (at the caret,
     // replacing the selection, the caret after the inserted bytes). Unicode Hebrew text is
@@ -98,13 +104,17 @@ private:
         return glyphs_.glyph(static_cast<unsigned char>(byte)).advance;
     }
     void updateText();
-    qreal widthOf(QByteArray::const_iterator from, QByteArray::const_iterator to) const;
-    qreal lineWidth() const; // of the whole line
+    qreal widthOf(const QByteArray& bytes) const;
+    qreal widthOfText(int from, int to) const; // of the field's bytes [from, to)
+    qreal lineWidth() const;                   // of the whole line
     void ensureCaretVisible();
     qreal contentLeft() const;
     qreal contentWidth() const;
 
-    QByteArray text_;
+    // The bytes, with the gap following the edits, and the whole text as text() last joined
+    // it (null once the text changes).
+    GapText text_;
+    mutable QByteArray joined_;
     int anchor_ = 0;
     int cursor_ = 0;
     Change change_;

@@ -100,10 +100,17 @@ BENCHMARK(TypedLetter)
     ->Arg(1000000)
     ->Unit(benchmark::kMicrosecond);
 
+// At the left end the field shows the same bytes and the caret in the same place at every
+// length, so the sizes differ only in the line's length (and the digits of the labels); in
+// the middle the view holds other letters at each length.
 void TypedLetterAtTheLeftEnd(benchmark::State& state) {
     typeLetters(state, 0);
 }
-BENCHMARK(TypedLetterAtTheLeftEnd)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TypedLetterAtTheLeftEnd)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The Mini-edit holding `lines` lines of about 60 bytes of Hebrew words.
 zemba::Ttwind* miniEdit(int lines) {

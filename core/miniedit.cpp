@@ -1,7 +1,6 @@
 #include "miniedit.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -35,60 +34,6 @@ std::size_t plus(std::size_t v, std::ptrdiff_t by) {
 
 MiniEditModel::MiniEditModel(ByteWidth width, double viewWidth)
     : width_(std::move(width)), viewWidth_(viewWidth) {}
-
-// ---------------------------------------------------------------------------- the text
-
-void MiniEditModel::GapText::moveGap(std::size_t pos) {
-    char* b = buf_.data();
-    if (pos < gapStart_)
-        std::memmove(b + pos + gap_, b + pos, gapStart_ - pos);
-    else if (pos > gapStart_)
-        std::memmove(b + gapStart_, b + gapStart_ + gap_, pos - gapStart_);
-    gapStart_ = pos;
-}
-
-void MiniEditModel::GapText::replace(std::size_t pos, std::size_t count, std::string_view bytes) {
-    if (bytes.size() > gap_ + count) {
-        // A new buffer with the gap at pos: room for the bytes and half the text to spare.
-        const std::size_t n = size();
-        const std::size_t gap = bytes.size() + std::max<std::size_t>((n - count) / 2, 64);
-        std::string grown;
-        grown.reserve(n - count + gap);
-        append(0, pos, grown);
-        grown.append(gap, '\0');
-        append(pos + count, n - pos - count, grown);
-        buf_ = std::move(grown);
-        gapStart_ = pos;
-        gap_ = gap;
-    } else {
-        moveGap(pos);
-        gap_ += count;
-    }
-    std::copy(bytes.begin(), bytes.end(), buf_.begin() + static_cast<std::ptrdiff_t>(gapStart_));
-    gapStart_ += bytes.size();
-    gap_ -= bytes.size();
-}
-
-void MiniEditModel::GapText::append(std::size_t from, std::size_t count, std::string& out) const {
-    const std::size_t to = from + count;
-    if (from < gapStart_) out.append(buf_, from, std::min(to, gapStart_) - from);
-    if (to > gapStart_) {
-        const std::size_t a = std::max(from, gapStart_);
-        out.append(buf_, a + gap_, to - a);
-    }
-}
-
-std::string MiniEditModel::GapText::str() const {
-    std::string out;
-    out.reserve(size());
-    append(0, size(), out);
-    return out;
-}
-
-void MiniEditModel::GapText::clear() {
-    buf_ = std::string();
-    gapStart_ = gap_ = 0;
-}
 
 // ---------------------------------------------------------------------- the line table
 

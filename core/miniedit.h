@@ -5,6 +5,8 @@
 // advance of each byte come from the caller.
 #pragma once
 
+#include "gaptext.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -135,24 +137,6 @@ public:
     TypeResult type(Caret caret, unsigned char key, int r, bool& lastKeyHebrew);
 
 private:
-    // The logical text: the bytes with a gap at the place of the latest edit, so that an edit
-    // moves only the bytes between it and the one before.
-    class GapText {
-    public:
-        std::size_t size() const { return buf_.size() - gap_; }
-        char operator[](std::size_t i) const { return buf_[i < gapStart_ ? i : i + gap_]; }
-        void replace(std::size_t pos, std::size_t count, std::string_view bytes);
-        void append(std::size_t from, std::size_t count, std::string& out) const;
-        std::string str() const;
-        void clear();
-
-    private:
-        void moveGap(std::size_t pos);
-        std::string buf_;
-        std::size_t gapStart_ = 0;
-        std::size_t gap_ = 0;
-    };
-
     // One line with absolute offsets.
     struct LineInfo {
         std::size_t logicalStart;
@@ -222,7 +206,7 @@ private:
     mutable double advance_[256] = {};
     mutable bool widthsRead_ = false;
 
-    GapText text_;
+    GapText text_; // the logical text
     LineTable table_;
     std::size_t logicalSize_ = 0; // size of the logical text at the last rebuild
     bool stale_ = false;          // cleared since the last rebuild

@@ -655,11 +655,10 @@ void THMain::ShowCaretPosition() {
     const int c = Edit1->selStart();
     const QString lengthText = QString::number(length);
     const QString positionText = QString::number(Hebrew2->isChecked() ? length - c : c);
-    if (Xlen->text() == lengthText && Xpos->text() == positionText) return;
+    // Each number repaints only itself, when it changes: one rectangle over both would
+    // repaint the panel, the bevels and the caption between them with every key.
     Xlen->setText(lengthText);
     Xpos->setText(positionText);
-    // Both numbers reach the screen as one image: one rectangle over the two of them.
-    Panel1->update(Xpos->geometry().united(Xlen->geometry()));
 }
 
 void THMain::Button1Click() {

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "numberlabel.h"
+
 #include "clipboard.h"
 #include "core/convert.h"
 #include "core/filelocations.h"
@@ -97,6 +99,15 @@ QLabel* label(QWidget* parent, const char* name, const char* caption, int x, int
     l->setTextFormat(Qt::PlainText);
     l->move(x, y);
     l->adjustSize();
+    setTextColour(l, Qt::black);
+    return l;
+}
+
+// One of the two numbers of the status panel, drawn from kept glyphs.
+QLabel* number(QWidget* parent, const char* name, const QFont& font) {
+    auto* l = named(new NumberLabel(parent), name);
+    l->setFont(font);
+    l->setText(QStringLiteral("0"));
     setTextColour(l, Qt::black);
     return l;
 }
@@ -238,12 +249,12 @@ void THMain::buildControls() {
     const QFont caption = pixelFont("MS Sans Serif", 11, true);
     Label4 = label(Panel1, "Label4", "Position", 8, 11, caption);
     Bevel2 = lowered(Panel1, "Bevel2", 56, 8, 33, 19);
-    Xpos = label(Panel1, "Xpos", "0", 60, 9, caption);
+    Xpos = number(Panel1, "Xpos", caption);
     Xpos->setGeometry(60, 9, 25, 16);
     Xpos->setAlignment(Qt::AlignCenter);
     Label3 = label(Panel1, "Label3", "Length", 96, 11, caption);
     Bevel1 = lowered(Panel1, "Bevel1", 136, 8, 33, 19);
-    Xlen = label(Panel1, "Xlen", "0", 140, 9, caption);
+    Xlen = number(Panel1, "Xlen", caption);
     Xlen->setGeometry(140, 9, 25, 16);
     Xlen->setAlignment(Qt::AlignCenter);
     // The two numbers change with every key: each fills its own background (the panel's

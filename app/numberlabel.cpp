@@ -1,0 +1,56 @@
+#include "numberlabel.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <vector>
+
+namespace zemba {
+
+NumberLabel::NumberLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    glyphs_.setFont(font());
+}
+
+void NumberLabel::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) glyphs_.setFont(font());
+    QLabel::changeEvent(e);
+}
+
+void NumberLabel::paintEvent(QPaintEvent* e) {
+    const QString shown = text();
+    const bool latin1 =
+        std::all_of(shown.begin(), shown.end(), [](QChar c) { return c.unicode() <= 0xFF; });
+    if (!latin1 || wordWrap() || !pixmap().isNull()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    const QByteArray bytes = shown.toLatin1();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto n = static_cast<int>(bytes.size());
+    std::vector<qreal> xs(static_cast<std::size_t>(n) + 1, 0.0);
+    for (int i = 0; i < n; ++i) xs[i + 1] = xs[i] + glyphs_.glyph(b[i]).advance;
+
+    // Where a plain-text label puts its one line: the same sums of the same metrics.
+    const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
+    const qreal width = xs[static_cast<std::size_t>(n)], height = glyphs_.lineHeight();
+    qreal x = 0, y = 0;
+    if (a & Qt::AlignRight)
+        x = r.width() - width;
+    else if (a & Qt::AlignHCenter)
+        x = (r.width() - width) / 2;
+    if (a & Qt::AlignBottom)
+        y = r.height() - height;
+    else if (a & Qt::AlignVCenter)
+        y = (r.height() - height) / 2;
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    drawBytes(p, glyphs_, b, n, xs.data(), QPointF(r.x() + x, r.y() + y + glyphs_.ascent()));
+}
+
+} // namespace zemba

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -16,6 +18,10 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+
+namespace Ui {
+class THMain;
+}
 
 namespace zemba {
 
@@ -195,15 +201,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    std::unique_ptr<Ui::THMain> ui_; // the form, as Unit2.ui describes it
+
+    void bindControls();
+    void connectControls();
     void applyWindowBounds(int left, int top, int width, int height);
     QString optionsPath() const;
     QString favouritesPath() const;
-    void buildMenu();
-    void buildSlots();
-    QAction* addItem(QMenu* menu, const char* name, const char* caption,
-                     const QKeySequence& shortcut = {}, bool checkable = false,
-                     bool checked = false);
     void onTriggered(QAction* action, void (THMain::*handler)());
     bool isMenuShortcut(const QKeyEvent& key) const;
 

@@ -47,8 +47,6 @@
 
 namespace zemba {
 
-THMain* HMain = nullptr;
-
 namespace {
 
 // A name longer than the chooser is shown from its start, all of it selected, so the family
@@ -106,7 +104,6 @@ void fitChart(ByteLabel* chart, QWidget* panel) {
 // ------------------------------------------------------------------------ construction
 
 THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::THMain>()) {
-    HMain = this;
     ui_->setupUi(this);
     applyFormMetrics(this);
     // The favourites' strip has the system's window colour, not the client area's.
@@ -115,7 +112,6 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     // The design text: the Hebrew word for Hebrew, in visual order.
     ui_->Edit1->setText(QByteArray("\xFA\xE9\xF8\xE1\xF2"));
     ui_->Language->setBytes("E");
-    bindControls();
     connectControls();
     // The form's size is the client area's; the menu bar comes on top of it.
     move(162, 117);
@@ -126,7 +122,6 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 
 THMain::~THMain() {
     qApp->removeEventFilter(this);
-    if (HMain == this) HMain = nullptr;
 }
 
 void THMain::connectControls() {
@@ -189,88 +184,6 @@ void THMain::onTriggered(QAction* action, void (THMain::*handler)()) {
         if (action->isCheckable()) action->setChecked(!action->isChecked());
     });
     connectHandler(action, &QAction::triggered, this, handler);
-}
-
-void THMain::bindControls() {
-    client = ui_->ClientArea;
-    Panel3 = ui_->Panel3;
-    Label12 = ui_->Label12;
-    Favorites = ui_->Favorites;
-    Panel2 = ui_->Panel2;
-    CopyAll = ui_->CopyAll;
-    CopySel = ui_->CopySel;
-    CopyRev = ui_->CopyRev;
-    Characters = ui_->Characters;
-    Justify = ui_->Justify;
-    PasteFav = ui_->PasteFav;
-    Clear = ui_->Clear;
-    Label6 = ui_->Label6;
-    CheckBox1 = ui_->CheckBox1;
-    Edit1 = ui_->Edit1;
-    Panel1 = ui_->Panel1;
-    Label4 = ui_->Label4;
-    Bevel2 = ui_->Bevel2;
-    Xpos = ui_->Xpos;
-    Label3 = ui_->Label3;
-    Bevel1 = ui_->Bevel1;
-    Xlen = ui_->Xlen;
-    Label5 = ui_->Label5;
-    Bevel3 = ui_->Bevel3;
-    Language = ui_->Language;
-    Label2 = ui_->Label2;
-    Fontlist = ui_->Fontlist;
-    Label1 = ui_->Label1;
-    FontSize = ui_->FontSize;
-    GroupBox1 = ui_->GroupBox1;
-    hc1 = ui_->hc1;
-    hc2 = ui_->hc2;
-    hc3 = ui_->hc3;
-    hebkeb = ui_->hebkeb;
-    Crlf = ui_->Crlf;
-    me = ui_->me;
-    fhand = ui_->fhand;
-    IniFile = ui_->IniFile;
-    JustLen = ui_->JustLen;
-    Inifont = ui_->Inifont;
-    IniSize = ui_->IniSize;
-    Product = ui_->Product;
-    Version = ui_->Version;
-    Date = ui_->Date;
-    Copyright = ui_->Copyright;
-    Author = ui_->Author;
-    email = ui_->email;
-    pbuf1 = ui_->pbuf1;
-    File1 = ui_->File1;
-    SaveFavourites1 = ui_->SaveFavourites1;
-    N3 = ui_->N3;
-    Exit1 = ui_->Exit1;
-    Edit2 = ui_->Edit2;
-    Cut1 = ui_->Cut1;
-    Copy1 = ui_->Copy1;
-    CopyUnicode1 = ui_->CopyUnicode1;
-    Paste1 = ui_->Paste1;
-    SelectAll1 = ui_->SelectAll1;
-    N2 = ui_->N2;
-    AddtoFavourites1 = ui_->AddtoFavourites1;
-    DeleteFavourite1 = ui_->DeleteFavourite1;
-    Options1 = ui_->Options1;
-    JustifyLength1 = ui_->JustifyLength1;
-    Keyboard1 = ui_->Keyboard1;
-    English1 = ui_->English1;
-    Hebrew1 = ui_->Hebrew1;
-    Language1 = ui_->Language1;
-    English2 = ui_->English2;
-    Hebrew2 = ui_->Hebrew2;
-    Autocorrect1 = ui_->Autocorrect1;
-    N1 = ui_->N1;
-    AutosaveOption1 = ui_->AutosaveOption1;
-    AutosaveFavourites1 = ui_->AutosaveFavourites1;
-    SaveWindowSettings1 = ui_->SaveWindowSettings1;
-    N4 = ui_->N4;
-    Save1 = ui_->Save1;
-    Help1 = ui_->Help1;
-    UsingZemba1 = ui_->UsingZemba1;
-    Aboutt1 = ui_->Aboutt1;
 }
 
 // Menu shortcuts reach the menu before the focused control: a control that would take the key
@@ -456,6 +369,29 @@ int THMain::ConvertHebKey(unsigned char& Key) const {
     return convertHebKey(Key, slotText(ui_->hebkeb).toStdString());
 }
 
+bool THMain::hebrewLanguage() const {
+    return ui_->Hebrew2->isChecked();
+}
+
+int THMain::convertKey(unsigned char& Key) const {
+    return ui_->English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
+}
+
+QFont THMain::lineFont() const {
+    return ui_->Edit1->font();
+}
+
+QByteArray THMain::lineBytes() const {
+    return ui_->Edit1->text();
+}
+
+QList<QAction*> THMain::shortcutActions() const {
+    QList<QAction*> actions;
+    for (QAction* a : findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        if (!a->shortcut().isEmpty()) actions << a;
+    return actions;
+}
+
 bool THMain::readsKeysByPosition() const {
     // The Hebrew keyboard's table is laid out by the keys' places.
     return ui_->Hebrew2->isChecked() && !ui_->English1->isChecked();
@@ -480,7 +416,7 @@ void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
     if (hebrewLetter)
         r = Key - 0xDF; // a letter from the system's Hebrew layout
     else if (hebrew)
-        r = ui_->English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
+        r = convertKey(Key);
     if (Key == ' ' && LastKeyHebrew)
         r = 1;
     else
@@ -631,7 +567,10 @@ void THMain::UsingZemba1Click() {
 }
 
 void THMain::Aboutt1Click() {
-    (new TAboutBox(this))->show();
+    const auto text = [](const QLabel* slot) { return slot->text(); };
+    const AboutTexts about{text(ui_->Product), text(ui_->Version),   text(ui_->Date),
+                           text(ui_->Author),  text(ui_->Copyright), text(ui_->email)};
+    (new TAboutBox(about, this))->show();
 }
 
 // ------------------------------------------------------------------------ modes and chart

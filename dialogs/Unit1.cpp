@@ -2,8 +2,6 @@
 
 #include "dialogframe.h"
 
-#include "Unit2.h"
-
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -25,7 +23,7 @@ QLabel* text(QWidget* parent, const char* name, const char* caption, int x, int 
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
+TAboutBox::TAboutBox(const AboutTexts& texts, QWidget* owner) : QDialog(owner) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     makeFixedDialog(this, 298, 213);
@@ -73,22 +71,22 @@ TAboutBox::TAboutBox(QWidget* owner) : QDialog(owner) {
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
     OKButton->setFocus();
 
-    FormCreate();
+    FormCreate(texts);
 
     centreOnScreen(this);
 }
 
-void TAboutBox::FormCreate() {
-    const auto copy = [](QLabel* to, const QLabel* from) {
-        to->setText(from->text());
+void TAboutBox::FormCreate(const AboutTexts& texts) {
+    const auto copy = [](QLabel* to, const QString& text) {
+        to->setText(text);
         to->adjustSize();
     };
-    copy(Product, HMain->Product);
-    copy(Copyright, HMain->Copyright);
-    copy(Author, HMain->Author);
-    copy(Date, HMain->Date);
-    copy(email, HMain->email);
-    copy(Version, HMain->Version);
+    copy(Product, texts.product);
+    copy(Copyright, texts.copyright);
+    copy(Author, texts.author);
+    copy(Date, texts.date);
+    copy(email, texts.email);
+    copy(Version, texts.version);
 }
 
 void TAboutBox::OKButtonClick() {

@@ -2,16 +2,22 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QPushButton;
 
 namespace zemba {
 
+// What the about box shows, as the main window keeps it.
+struct AboutTexts {
+    QString product, version, date, author, copyright, email;
+};
+
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* owner);
+    TAboutBox(const AboutTexts& texts, QWidget* owner);
 
     QLabel* ProgramIcon = nullptr;
     QLabel* Product = nullptr;
@@ -22,7 +28,7 @@ public:
     QLabel* email = nullptr;
     QPushButton* OKButton = nullptr;
 
-    void FormCreate();
+    void FormCreate(const AboutTexts& texts);
     void OKButtonClick();
 };
 

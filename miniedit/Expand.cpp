@@ -1,9 +1,9 @@
 #include "Expand.h"
 
-#include "Unit2.h"
 #include "clipboard.h"
 #include "core/readingorder.h"
 #include "errorreport.h"
+#include "miniedithost.h"
 
 #include <QAction>
 #include <QLabel>
@@ -32,12 +32,12 @@ QLabel* number(QWidget* parent, const char* name) {
 
 } // namespace
 
-Ttwind::Ttwind(THMain* main)
-    : QWidget(main, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                        Qt::WindowMinimizeButtonHint),
+Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint),
       EngMemo([this](unsigned char b) { return HebMemo ? HebMemo->advance(b) : 0.0; }, 539),
-      main_(main) {
+      host_(host) {
     twind = this;
     setObjectName("twind");
     setWindowTitle("Zemba Mini-edit");
@@ -66,7 +66,7 @@ Ttwind::Ttwind(THMain* main)
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
-    HebMemo->keysByPosition = [main] { return main->readsKeysByPosition(); };
+    HebMemo->keysByPosition = [this] { return host_.readsKeysByPosition(); };
     connectHandler(PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
     connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
     connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
@@ -83,7 +83,7 @@ Ttwind::Ttwind(THMain* main)
     const auto ownShortcut = [&own](const QKeySequence& k) {
         return std::any_of(own.begin(), own.end(), [&k](QAction* a) { return a->shortcut() == k; });
     };
-    for (QAction* action : main->findChildren<QAction*>())
+    for (QAction* action : host.shortcutActions())
         if (!action->shortcut().isEmpty() && !ownShortcut(action->shortcut())) addAction(action);
 
     FormCreate();
@@ -106,10 +106,12 @@ Ttwind::~Ttwind() {
 
 void Ttwind::FormCreate() {
     // The field's font, and a place just below the main window.
-    HebMemo->setFont(main_->Edit1->font());
+    HebMemo->setFont(host_.lineFont());
     EngMemo.setViewWidth(HebMemo->textWidth());
-    const QRect outer = main_->frameGeometry();
-    move(outer.left(), outer.top() + outer.height() + 1);
+    if (const QWidget* owner = parentWidget()) {
+        const QRect outer = owner->frameGeometry();
+        move(outer.left(), outer.top() + outer.height() + 1);
+    }
 }
 
 void Ttwind::EngMemoChange() {
@@ -146,14 +148,14 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
     int r = 0;
     if (hebrewLetter) {
         r = Key - 0xDF; // a letter from the system's Hebrew layout
-    } else if (main_->Hebrew2->isChecked() && Key != 8) {
+    } else if (host_.hebrewLanguage() && Key != 8) {
         // Backspace edits with either keyboard: it is not handed to the conversion, which
         // would discard it for the Hebrew keyboard.
-        r = main_->English1->isChecked() ? main_->ConvertEngKey(Key) : main_->ConvertHebKey(Key);
+        r = host_.convertKey(Key);
     }
     // Typing only inserts or removes, so the text changed exactly when its size did.
     const std::size_t before = EngMemo.logicalSize();
-    const auto typed = EngMemo.type(caret_, Key, r, main_->LastKeyHebrew);
+    const auto typed = EngMemo.type(caret_, Key, r, host_.lastKeyHebrew());
     Key = typed.key;
     if (EngMemo.logicalSize() != before) EngMemoChange();
     // The next key acts here, also the repeats of a held key, which have no release between
@@ -189,6 +191,11 @@ void Ttwind::ClearClick() {
     EngMemo.clear();
     HebMemo->textChanged();
     placeCaret(0);
+}
+
+void Ttwind::setLogicalText(const std::string& logical) {
+    EngMemo.setLogical(logical);
+    EngMemoChange();
 }
 
 void Ttwind::feed(const QByteArray& visualLine) {

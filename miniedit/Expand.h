@@ -14,13 +14,41 @@ class QPushButton;
 
 namespace zemba {
 
-class THMain;
+class MiniEditHost;
 
 class Ttwind : public QWidget {
     Q_OBJECT
 public:
-    explicit Ttwind(THMain* main);
+    // The window of `host`, which it shares the modes with; owned by `parent`, beneath whose
+    // frame it opens.
+    Ttwind(MiniEditHost& host, QWidget* parent);
     ~Ttwind() override;
+
+    // A line from the main window, in visual order.
+    void feed(const QByteArray& visualLine);
+
+    // The logical text and its line table.
+    const MiniEditModel& model() const { return EngMemo; }
+    // Replaces the logical text, as a change of it does.
+    void setLogicalText(const std::string& logical);
+    // The logical caret the next key edits at: as last mapped, or as the last edit left it.
+    MiniEditModel::Caret caret() const { return caret_; }
+
+private:
+    void FormCreate();
+    void EngMemoChange(); // after every change of the logical text
+    void HebMemoClick();  // the caret mapping
+    void HebMemoKeyUp();
+    void HebMemoKeyPress(unsigned char& Key, bool hebrewLetter = false);
+    void PasteClick();
+    void CopyAllClick();
+    void CopyRevClick();
+    void CopyUnicodeClick(); // Ctrl+Shift+C
+    void ClearClick();
+
+    void showCaret();
+    void placeNumbers();
+    void placeCaret(std::int64_t viewOffset); // puts the view's caret there
 
     MirrorView* HebMemo = nullptr; // the view (declared first: the model reads its advances)
     MiniEditModel EngMemo;         // the logical text, never shown
@@ -33,29 +61,7 @@ public:
     QLabel* totl = nullptr;
     QAction* CopyUnicode = nullptr; // no button: reached by its shortcut
 
-    // The logical caret the next key edits at: as last mapped, or as the last edit left it.
-    MiniEditModel::Caret caret() const { return caret_; }
-
-    void FormCreate();
-    void EngMemoChange(); // after every change of the logical text
-    void HebMemoClick();  // the caret mapping
-    void HebMemoKeyUp();
-    void HebMemoKeyPress(unsigned char& Key, bool hebrewLetter = false);
-    void PasteClick();
-    void CopyAllClick();
-    void CopyRevClick();
-    void CopyUnicodeClick(); // Ctrl+Shift+C
-    void ClearClick();
-
-    // A line from the main window, in visual order.
-    void feed(const QByteArray& visualLine);
-
-private:
-    void showCaret();
-    void placeNumbers();
-    void placeCaret(std::int64_t viewOffset); // puts the view's caret there
-
-    THMain* main_;
+    MiniEditHost& host_;
     MiniEditModel::Caret caret_;
     std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };

@@ -561,7 +561,7 @@ TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
         EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.what;
         EXPECT_EQ(c->JustifyLength1->text(),
                   row.after == "123" ? caption
-                                   : "&Justify Length   [" + QString::fromLatin1(row.after) + "]")
+                                     : "&Justify Length   [" + QString::fromLatin1(row.after) + "]")
             << row.what;
     }
 }

@@ -14,6 +14,7 @@
 #include "dialogs/Unit4.h"
 #include "errorreport.h"
 #include "filestore.h"
+#include "formmetrics.h"
 #include "miniedit/Expand.h"
 #include "platform.h"
 #include "ui_Unit2.h"
@@ -56,22 +57,6 @@ void showNameFromStart(QComboBox* chooser) {
         const int n = static_cast<int>(edit->text().size());
         edit->setSelection(n, -n);
     }
-}
-
-// Some of the form's fonts are given in pixels (a "pixelSize" property beside the font), and
-// some labels fit their text (an "autoSize" property); both are applied once the form is set up.
-void applyFormMetrics(QWidget* form) {
-    QList<QWidget*> widgets = form->findChildren<QWidget*>();
-    widgets.prepend(form);
-    for (QWidget* w : widgets) {
-        const QVariant pixels = w->property("pixelSize");
-        if (!pixels.isValid()) continue;
-        QFont f = w->font();
-        f.setPixelSize(pixels.toInt());
-        w->setFont(f);
-    }
-    for (QWidget* w : widgets)
-        if (w->property("autoSize").toBool()) w->adjustSize();
 }
 
 void setBackground(QWidget* w, const QColor& color) {

@@ -4,6 +4,7 @@
 #include "core/readingorder.h"
 #include "errorreport.h"
 #include "miniedithost.h"
+#include "ui_Expand.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,67 +16,30 @@ namespace zemba {
 
 Ttwind* twind = nullptr;
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption, QRect place) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    return b;
-}
-
-QLabel* number(QWidget* parent, const char* name) {
-    auto* l = new QLabel(QStringLiteral("0"), parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-} // namespace
-
 Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint),
+      ui_(std::make_unique<Ui::Ttwind>()),
       EngMemo([this](unsigned char b) { return HebMemo ? HebMemo->advance(b) : 0.0; }, 539),
       host_(host) {
     twind = this;
-    setObjectName("twind");
-    setWindowTitle("Zemba Mini-edit");
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
-    setFixedSize(539, 152);
-
-    HebMemo = new MirrorView(EngMemo, this);
-    HebMemo->setObjectName("HebMemo");
-    HebMemo->setGeometry(0, 0, 539, 105);
-    PasteFav = button(this, "PasteFav", "Paste Re&v", {48, 112, 53, 25});
-    CopyAll = button(this, "CopyAll", "Cop&y All", {120, 112, 53, 25});
-    CopyRev = button(this, "CopyRev", "Copy &Rev", {188, 112, 53, 25});
-    Clear = button(this, "Clear", "Clear", {312, 112, 49, 25});
-    xstart = number(this, "xstart");
-    ystart = number(this, "ystart");
-    totl = number(this, "totl");
+    ui_->setupUi(this);
+    HebMemo = ui_->HebMemo;
+    HebMemo->setModel(EngMemo);
     placeNumbers();
-    setTabOrder(HebMemo, PasteFav);
-    setTabOrder(PasteFav, CopyAll);
-    setTabOrder(CopyAll, CopyRev);
-    setTabOrder(CopyRev, Clear);
     HebMemo->setFocus();
 
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
     HebMemo->keysByPosition = [this] { return host_.readsKeysByPosition(); };
-    connectHandler(PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
-    connectHandler(CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
-    connectHandler(CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
-    connectHandler(Clear, &QPushButton::clicked, this, &Ttwind::ClearClick);
-    CopyUnicode = new QAction(this);
-    CopyUnicode->setObjectName("CopyUnicode");
-    CopyUnicode->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    addAction(CopyUnicode);
-    connectHandler(CopyUnicode, &QAction::triggered, this, &Ttwind::CopyUnicodeClick);
+    connectHandler(ui_->PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
+    connectHandler(ui_->CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);
+    connectHandler(ui_->CopyRev, &QPushButton::clicked, this, &Ttwind::CopyRevClick);
+    connectHandler(ui_->Clear, &QPushButton::clicked, this, &Ttwind::ClearClick);
+    // No button: the command is reached by its shortcut.
+    connectHandler(ui_->CopyUnicode, &QAction::triggered, this, &Ttwind::CopyUnicodeClick);
 
     // The main menu's shortcuts work here as in the main window, except those this window
     // has a command of its own for (Ctrl+Shift+C copies the Mini-edit's text, not the line).
@@ -94,7 +58,7 @@ void Ttwind::placeNumbers() {
     const int w = std::max(30, fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 4);
     const int h = std::max(14, fontMetrics().height());
     int x = 372;
-    for (QLabel* label : {xstart, ystart, totl}) {
+    for (QLabel* label : {ui_->xstart, ui_->ystart, ui_->totl}) {
         label->setGeometry(x, 120, w, h);
         x += w + 6;
     }
@@ -115,7 +79,7 @@ void Ttwind::FormCreate() {
 }
 
 void Ttwind::EngMemoChange() {
-    totl->setText(QString::number(EngMemo.lineCount()));
+    ui_->totl->setText(QString::number(EngMemo.lineCount()));
     HebMemo->textChanged();
     // The logical caret is used unchanged as an offset into the view.
     placeCaret(caret_.offset);
@@ -127,8 +91,8 @@ void Ttwind::placeCaret(std::int64_t viewOffset) {
 }
 
 void Ttwind::showCaret() {
-    xstart->setText(QString::number(caret_.offset));
-    ystart->setText(QString::number(caret_.line));
+    ui_->xstart->setText(QString::number(caret_.offset));
+    ui_->ystart->setText(QString::number(caret_.line));
 }
 
 void Ttwind::HebMemoClick() {

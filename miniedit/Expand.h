@@ -8,9 +8,11 @@
 
 #include <QWidget>
 
-class QAction;
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class Ttwind;
+}
 
 namespace zemba {
 
@@ -50,16 +52,9 @@ private:
     void placeNumbers();
     void placeCaret(std::int64_t viewOffset); // puts the view's caret there
 
-    MirrorView* HebMemo = nullptr; // the view (declared first: the model reads its advances)
-    MiniEditModel EngMemo;         // the logical text, never shown
-    QPushButton* PasteFav = nullptr;
-    QPushButton* CopyAll = nullptr;
-    QPushButton* CopyRev = nullptr;
-    QPushButton* Clear = nullptr;
-    QLabel* xstart = nullptr;
-    QLabel* ystart = nullptr;
-    QLabel* totl = nullptr;
-    QAction* CopyUnicode = nullptr; // no button: reached by its shortcut
+    std::unique_ptr<Ui::Ttwind> ui_; // the form, as Expand.ui describes it
+    MirrorView* HebMemo = nullptr;   // the form's view, once it is set up
+    MiniEditModel EngMemo;           // the logical text, never shown
 
     MiniEditHost& host_;
     MiniEditModel::Caret caret_;

@@ -742,11 +742,10 @@ void THMain::Save1Click() {
 }
 
 void THMain::JustifyLength1Click() {
-    std::unique_ptr<TSetOptions> dialog(new TSetOptions(this));
-    dialog->JL->setFieldText(slotText(ui_->JustLen));
+    const auto dialog = std::make_unique<TSetOptions>(slotText(ui_->JustLen), this);
     dialog->exec();
-    if (!dialog->OkFlag->isChecked()) return;
-    setSlotText(ui_->JustLen, dialog->JL->fieldText());
+    if (!dialog->confirmed()) return;
+    setSlotText(ui_->JustLen, dialog->width());
     ui_->JustifyLength1->setText("&Justify Length   [" + ui_->JustLen->text() + "]");
     AutosaveOptions();
 }

@@ -4,8 +4,11 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class TAboutBox;
+}
 
 namespace zemba {
 
@@ -18,18 +21,13 @@ class TAboutBox : public QDialog {
     Q_OBJECT
 public:
     TAboutBox(const AboutTexts& texts, QWidget* owner);
+    ~TAboutBox() override;
 
-    QLabel* ProgramIcon = nullptr;
-    QLabel* Product = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Date = nullptr;
-    QLabel* Author = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* email = nullptr;
-    QPushButton* OKButton = nullptr;
-
+private:
     void FormCreate(const AboutTexts& texts);
     void OKButtonClick();
+
+    std::unique_ptr<Ui::TAboutBox> ui_; // the form, as Unit1.ui describes it
 };
 
 } // namespace zemba

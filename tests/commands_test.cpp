@@ -325,29 +325,30 @@ TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {
     const auto helps = openWindows<THelpscreens>();
     ASSERT_EQ(helps.size(), 2);
     for (THelpscreens* h : helps) {
+        const HelpControls help(h);
         EXPECT_TRUE(h->isVisible());
         EXPECT_EQ(h->windowTitle(), "Help");
-        EXPECT_EQ(h->Helpnotes->currentIndex(), 1);
-        EXPECT_EQ(h->Helpnotes->tabText(0), "Usage");
-        EXPECT_EQ(h->Helpnotes->tabText(1), "Menus");
-        EXPECT_EQ(h->Helpnotes->tabText(2), "Buttons");
+        EXPECT_EQ(help.Helpnotes->currentIndex(), 1);
+        EXPECT_EQ(help.Helpnotes->tabText(0), "Usage");
+        EXPECT_EQ(help.Helpnotes->tabText(1), "Menus");
+        EXPECT_EQ(help.Helpnotes->tabText(2), "Buttons");
         EXPECT_EQ(h->size(), QSize(534, 298));
-        EXPECT_TRUE(h->Memo3->isReadOnly());
-        EXPECT_FALSE(h->Memo1->isReadOnly());
+        EXPECT_TRUE(help.Memo3->isReadOnly());
+        EXPECT_FALSE(help.Memo1->isReadOnly());
         EXPECT_EQ(h->parent(), w.get());
     }
     // Edits in one window do not reach the next.
-    helps[0]->Memo1->setPlainText("scribbled");
+    HelpControls(helps[0]).Memo1->setPlainText("scribbled");
     c->UsingZemba1->trigger();
     auto* third = openWindows<THelpscreens>().last();
-    EXPECT_EQ(third->Memo1->toPlainText().split('\n').first(), "Usage");
+    EXPECT_EQ(HelpControls(third).Memo1->toPlainText().split('\n').first(), "Usage");
 
     // The close box only hides; OK closes and frees.
     helps[0]->close();
     EXPECT_FALSE(helps[0]->isVisible());
     EXPECT_EQ(openWindows<THelpscreens>().size(), 3);
     QPointer<THelpscreens> second = helps[1];
-    QTest::keyClick(second->OKBtn, Qt::Key_Space);
+    QTest::keyClick(HelpControls(second).OKBtn, Qt::Key_Space);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
 }
@@ -355,9 +356,10 @@ TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {
 TEST_F(CommandsTest, HelpTexts) {
     c->UsingZemba1->trigger();
     THelpscreens* h = openWindows<THelpscreens>().last();
-    const QStringList usage = h->Memo1->toPlainText().split('\n');
-    const QStringList menus = h->Memo3->toPlainText().split('\n');
-    const QStringList buttons = h->Memo2->toPlainText().split('\n');
+    const HelpControls help(h);
+    const QStringList usage = help.Memo1->toPlainText().split('\n');
+    const QStringList menus = help.Memo3->toPlainText().split('\n');
+    const QStringList buttons = help.Memo2->toPlainText().split('\n');
     ASSERT_EQ(usage.size(), 30);
     ASSERT_EQ(menus.size(), 33);
     ASSERT_EQ(buttons.size(), 7);
@@ -387,16 +389,17 @@ TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
     const auto boxes = openWindows<TAboutBox>();
     ASSERT_EQ(boxes.size(), 2);
     for (TAboutBox* b : boxes) {
+        const AboutControls about(b);
         EXPECT_EQ(b->windowTitle(), "About");
-        EXPECT_EQ(b->Product->text(), "ZEMBA.EXE");
-        EXPECT_EQ(b->Version->text(), QString::fromUtf8("2.21ß"));
-        EXPECT_EQ(b->Date->text(), "26-August-99");
-        EXPECT_EQ(b->Author->text(), c->Author->text());
-        EXPECT_EQ(b->Copyright->text(), c->Copyright->text());
-        EXPECT_EQ(b->email->text(), c->email->text());
+        EXPECT_EQ(about.Product->text(), "ZEMBA.EXE");
+        EXPECT_EQ(about.Version->text(), QString::fromUtf8("2.21ß"));
+        EXPECT_EQ(about.Date->text(), "26-August-99");
+        EXPECT_EQ(about.Author->text(), c->Author->text());
+        EXPECT_EQ(about.Copyright->text(), c->Copyright->text());
+        EXPECT_EQ(about.email->text(), c->email->text());
     }
     QPointer<TAboutBox> first = boxes[0];
-    first->OKButton->click();
+    AboutControls(first).OKButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
 }

@@ -4,6 +4,7 @@
 #include "bytecombo.h"
 #include "byteedit.h"
 #include "bytelabel.h"
+#include "dialogs/Unit3.h"
 #include "miniedit/mirrorview.h"
 
 #include <QAction>
@@ -13,7 +14,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <stdexcept>
 #include <string>
@@ -146,6 +149,51 @@ public:
     QLabel* ystart = child<QLabel>("ystart");
     QLabel* totl = child<QLabel>("totl");
     QAction* CopyUnicode = findNamed<QAction>(window_, "CopyUnicode");
+};
+
+// The help window's.
+struct HelpControls {
+    explicit HelpControls(const QWidget* window) : window_(window) {}
+
+private:
+    const QWidget* window_;
+
+public:
+    QTabWidget* Helpnotes = findNamed<QTabWidget>(window_, "Helpnotes");
+    QPlainTextEdit* Memo1 = findNamed<QPlainTextEdit>(window_, "Memo1"); // "Usage"
+    QPlainTextEdit* Memo3 = findNamed<QPlainTextEdit>(window_, "Memo3"); // "Menus"
+    QPlainTextEdit* Memo2 = findNamed<QPlainTextEdit>(window_, "Memo2"); // "Buttons"
+    QPushButton* OKBtn = findNamed<QPushButton>(window_, "OKBtn");
+};
+
+// The about box's.
+struct AboutControls {
+    explicit AboutControls(const QWidget* window) : window_(window) {}
+
+private:
+    const QWidget* window_;
+
+public:
+    QLabel* Product = findNamed<QLabel>(window_, "Product");
+    QLabel* Version = findNamed<QLabel>(window_, "Version");
+    QLabel* Date = findNamed<QLabel>(window_, "Date");
+    QLabel* Author = findNamed<QLabel>(window_, "Author");
+    QLabel* Copyright = findNamed<QLabel>(window_, "Copyright");
+    QLabel* email = findNamed<QLabel>(window_, "email");
+    QPushButton* OKButton = findNamed<QPushButton>(window_, "OKButton");
+};
+
+// The justify-width dialog's.
+struct SetOptionsControls {
+    explicit SetOptionsControls(const QWidget* window) : window_(window) {}
+
+private:
+    const QWidget* window_;
+
+public:
+    TwoDigitField* JL = findNamed<TwoDigitField>(window_, "JL");
+    QPushButton* OKBtn = findNamed<QPushButton>(window_, "OKBtn");
+    QPushButton* CancelBtn = findNamed<QPushButton>(window_, "CancelBtn");
 };
 
 } // namespace zemba::testing

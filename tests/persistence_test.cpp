@@ -442,15 +442,16 @@ TEST_F(FavouritesTest, PickingAPhraseGivesTheFieldTheFocus) {
 
 class JustifyDialogTest : public MainWindowTest {
 protected:
-    // Opens the dialog, lets `act` work on it while it runs, and returns when it has closed.
-    void useDialog(const std::function<void(TSetOptions*)>& act) {
+    // Opens the dialog, lets `act` work on it and its controls while it runs, and returns when
+    // it has closed.
+    void useDialog(const std::function<void(TSetOptions*, const SetOptionsControls&)>& act) {
         bool acted = false;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<TSetOptions*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            act(d);
+            act(d, SetOptionsControls(d));
             acted = true;
             if (d->isVisible()) d->reject(); // a case that leaves it open ends here
         });
@@ -492,11 +493,11 @@ TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
     };
     for (const auto& row : cases) {
         THMain::setSlotText(c->JustLen, row.before);
-        useDialog([&](TSetOptions* d) {
+        useDialog([&](TSetOptions* d, const SetOptionsControls& dialog) {
             EXPECT_EQ(d->windowTitle(), "Set Options");
-            EXPECT_EQ(d->focusWidget(), d->OKBtn);
-            row.typing(d->JL);
-            d->OKBtn->click();
+            EXPECT_EQ(d->focusWidget(), dialog.OKBtn);
+            row.typing(dialog.JL);
+            dialog.OKBtn->click();
         });
         EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.before.constData();
         EXPECT_EQ(c->JustifyLength1->text(),
@@ -551,7 +552,7 @@ TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
     for (const auto& row : cases) {
         THMain::setSlotText(c->JustLen, "123"); // the field shows "12"
         const QString caption = c->JustifyLength1->text();
-        useDialog([&](TSetOptions* d) {
+        useDialog([&](TSetOptions* d, const SetOptionsControls&) {
             for (const auto& [k, mods] : row.keys) {
                 ASSERT_TRUE(d->isVisible()) << row.what;
                 QTest::keyClick(d->focusWidget(), k, mods);
@@ -568,23 +569,25 @@ TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
 
 TEST_F(JustifyDialogTest, IgnoreEscAndTheCloseBoxChangeNothing) {
     const QByteArray before = readAll(configFile("ZEMBA.INI"));
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_1);
-        d->CancelBtn->click();
+    useDialog([](TSetOptions*, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_1);
+        dialog.CancelBtn->click();
     });
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_1);
-        QTest::keyClick(d->JL, Qt::Key_Escape); // puts "72" back, the dialog stays
+    useDialog([](TSetOptions* d, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_1);
+        QTest::keyClick(dialog.JL,
+                        Qt::Key_Escape); // puts "72" back, the dialog stays
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(d->JL->fieldText(), "72");
-        QTest::keyClick(d->JL, Qt::Key_Escape); // unchanged now: the dialog closes
+        EXPECT_EQ(dialog.JL->fieldText(), "72");
+        QTest::keyClick(dialog.JL,
+                        Qt::Key_Escape); // unchanged now: the dialog closes
         EXPECT_FALSE(d->isVisible());
     });
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_5);
+    useDialog([](TSetOptions* d, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_5);
         d->close();
     });
     EXPECT_EQ(c->JustLen->text(), "72");

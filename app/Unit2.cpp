@@ -26,7 +26,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -65,6 +64,7 @@ void setBackground(QWidget* w, const QColor& color) {
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }
+
 QByteArray toBytes(const std::string& s) {
     return QByteArray::fromStdString(s);
 }

@@ -2,24 +2,23 @@
 // choosers, the character chart and the commands that take the line out.
 #pragma once
 
-#include "bytecombo.h"
-#include "byteedit.h"
-#include "bytelabel.h"
+#include "miniedit/miniedithost.h"
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
+class QKeyEvent;
 class QLabel;
-class QMenu;
-class QPushButton;
+
+namespace Ui {
+class THMain;
+}
 
 namespace zemba {
 
-class THMain : public QMainWindow {
+class THMain : public QMainWindow, public MiniEditHost {
     Q_OBJECT
 public:
     explicit THMain(QWidget* parent = nullptr);
@@ -29,94 +28,29 @@ public:
     static QByteArray slotText(const QLabel* slot);
     static void setSlotText(QLabel* slot, const QByteArray& bytes);
 
-    // ---- Controls, by their design names ----
-    QWidget* client = nullptr; // the client area
-    QFrame* Panel3 = nullptr;
-    QLabel* Label12 = nullptr;
-    ByteComboBox* Favorites = nullptr;
-    QFrame* Panel2 = nullptr;
-    QPushButton* CopyAll = nullptr;
-    QPushButton* CopySel = nullptr;
-    QPushButton* CopyRev = nullptr;
-    ByteLabel* Characters = nullptr;
-    QPushButton* Justify = nullptr;
-    QPushButton* PasteFav = nullptr;
-    QPushButton* Clear = nullptr;
-    QLabel* Label6 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    ByteEdit* Edit1 = nullptr;
-    QFrame* Panel1 = nullptr;
-    QLabel* Label4 = nullptr;
-    QFrame* Bevel2 = nullptr;
-    QLabel* Xpos = nullptr;
-    QLabel* Label3 = nullptr;
-    QFrame* Bevel1 = nullptr;
-    QLabel* Xlen = nullptr;
-    QLabel* Label5 = nullptr;
-    QFrame* Bevel3 = nullptr;
-    ByteLabel* Language = nullptr;
-    QLabel* Label2 = nullptr;
-    QComboBox* Fontlist = nullptr;
-    QLabel* Label1 = nullptr;
-    QComboBox* FontSize = nullptr;
+    // ---- What the Mini-edit window shares with this one ----
+    // The language mode is Hebrew: typed keys become letters placed right to left.
+    bool hebrewLanguage() const override;
+    // True while the Hebrew keyboard is read: keys count by their place on the keyboard.
+    bool readsKeysByPosition() const override;
+    // A typed character through the keyboard in use; greater than 0 for a Hebrew letter.
+    int convertKey(unsigned char& key) const override;
+    // True while the previous character was placed right to left.
+    bool& lastKeyHebrew() override { return LastKeyHebrew; }
+    // The line's font, which the Mini-edit shows its text in.
+    QFont lineFont() const override;
+    // The menu commands that have a shortcut.
+    QList<QAction*> shortcutActions() const override;
 
-    // State slots, never shown.
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* hc1 = nullptr;
-    QLabel* hc2 = nullptr;
-    QLabel* hc3 = nullptr;
-    QLabel* hebkeb = nullptr;
-    QLabel* Crlf = nullptr;
-    QLabel* me = nullptr;
-    QLabel* fhand = nullptr;
-    QLabel* IniFile = nullptr;
-    QLabel* JustLen = nullptr;
-    QLabel* Inifont = nullptr;
-    QLabel* IniSize = nullptr;
-    QLabel* Product = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Date = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* Author = nullptr;
-    QLabel* email = nullptr;
-    ByteEdit* pbuf1 = nullptr;
+    // The line as it stands, in visual order.
+    QByteArray lineBytes() const;
 
-    // ---- Main menu ----
-    QMenu* File1 = nullptr;
-    QAction* SaveFavourites1 = nullptr;
-    QAction* N3 = nullptr;
-    QAction* Exit1 = nullptr;
-    QMenu* Edit2 = nullptr;
-    QAction* Cut1 = nullptr;
-    QAction* Copy1 = nullptr;
-    QAction* CopyUnicode1 = nullptr;
-    QAction* Paste1 = nullptr;
-    QAction* SelectAll1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* AddtoFavourites1 = nullptr;
-    QAction* DeleteFavourite1 = nullptr;
-    QMenu* Options1 = nullptr;
-    QAction* JustifyLength1 = nullptr;
-    QMenu* Keyboard1 = nullptr;
-    QAction* English1 = nullptr;
-    QAction* Hebrew1 = nullptr;
-    QMenu* Language1 = nullptr;
-    QAction* English2 = nullptr;
-    QAction* Hebrew2 = nullptr;
-    QAction* Autocorrect1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* AutosaveOption1 = nullptr;
-    QAction* AutosaveFavourites1 = nullptr;
-    QAction* SaveWindowSettings1 = nullptr;
-    QAction* N4 = nullptr;
-    QAction* Save1 = nullptr;
-    QMenu* Help1 = nullptr;
-    QAction* UsingZemba1 = nullptr;
-    QAction* Aboutt1 = nullptr;
+protected:
+    void closeEvent(QCloseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // True while the previous character was placed right to left; shared with the Mini-edit.
-    bool LastKeyHebrew = false;
-
+private:
     // ---- Start-up and layout ----
     void FormCreate();
     void FormResize();
@@ -141,8 +75,6 @@ public:
     // Key conversions over the tables held in the slots.
     int ConvertEngKey(unsigned char& Key) const;
     int ConvertHebKey(unsigned char& Key) const;
-    // True while the Hebrew keyboard is read: keys count by their place on the keyboard.
-    bool readsKeysByPosition() const;
 
     // ---- Keyboard and language ----
     void SelectEnglishKeyboard();
@@ -189,24 +121,16 @@ public:
     void CopytoTextwin();
     void CheckBox1Click();
 
-protected:
-    void closeEvent(QCloseEvent*) override;
-    void resizeEvent(QResizeEvent*) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    void buildControls();
+    void connectControls();
     void applyWindowBounds(int left, int top, int width, int height);
     QString optionsPath() const;
     QString favouritesPath() const;
-    void buildMenu();
-    void buildSlots();
-    QAction* addItem(QMenu* menu, const char* name, const char* caption,
-                     const QKeySequence& shortcut = {}, bool checkable = false,
-                     bool checked = false);
     void onTriggered(QAction* action, void (THMain::*handler)());
     bool isMenuShortcut(const QKeyEvent& key) const;
 
+    std::unique_ptr<Ui::THMain> ui_; // the form, as Unit2.ui describes it
+    // True while the previous character was placed right to left; shared with the Mini-edit.
+    bool LastKeyHebrew = false;
     // Why the favourites file is kept as it is; empty while it may be saved. A file that
     // could not be read in full at start-up is never written over.
     QString favouritesKept_;
@@ -214,8 +138,5 @@ private:
     // change need correcting.
     bool lineCorrected_ = false;
 };
-
-// The main window's single instance, set while it is created.
-extern THMain* HMain;
 
 } // namespace zemba

@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zemba.Zemba"));
     zemba::THMain HMain;
     HMain.show();
-    new zemba::Ttwind(&HMain); // hidden until Expand is checked; owned by the main window
+    new zemba::Ttwind(HMain, &HMain); // hidden until Expand is checked; owned by the main window
     return QApplication::exec();
 }

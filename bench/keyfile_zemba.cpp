@@ -9,6 +9,7 @@
 #include "miniedit/Expand.h"
 #include "platform.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -69,29 +70,29 @@ int main(int argc, char** argv) {
     zemba::installFontSubstitutes();
     zemba::THMain w;
     w.show();
-    auto* mini = new zemba::Ttwind(&w);
-    w.English1->trigger(); // the keys are those of the English keyboard
-    w.CheckBox1->setChecked(true);
-    w.CheckBox1Click();
+    auto* mini = new zemba::Ttwind(w, &w);
+    w.findChild<QAction*>(QStringLiteral("English1"))->trigger(); // the English keyboard's keys
+    QTest::mouseClick(w.findChild<QCheckBox*>(QStringLiteral("CheckBox1")), Qt::LeftButton);
+    QWidget* edit = w.findChild<QWidget*>(QStringLiteral("Edit1"));
     if (!QTest::qWaitForWindowExposed(&w)) {
         std::fprintf(stderr, "the main window was not exposed\n");
         return 1;
     }
     QCoreApplication::processEvents();
     PaintCounter counter;
-    w.Edit1->installEventFilter(&counter);
+    edit->installEventFilter(&counter);
 
     for (const char c : keys) {
         const long before = counter.paints;
-        post(w.Edit1, c);
+        post(edit, c);
         QCoreApplication::processEvents();
         // The window system's repaint request may not have come round yet: the field is
         // painted now, so that no key goes unpainted.
-        if (counter.paints == before) w.Edit1->repaint();
+        if (counter.paints == before) edit->repaint();
     }
     QCoreApplication::processEvents();
     std::printf("%zu keys, %zu lines in the Mini-edit, %.2f paints of the line per key\n",
-                static_cast<std::size_t>(keys.size()), mini->EngMemo.lineCount(),
+                static_cast<std::size_t>(keys.size()), mini->model().lineCount(),
                 double(counter.paints) / double(std::max<qsizetype>(keys.size(), 1)));
     return counter.paints > 0 ? 0 : 1;
 }

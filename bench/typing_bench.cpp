@@ -3,10 +3,13 @@
 // Every benchmark waits until its window is exposed and counts the paints of the field it
 // types into: one that paints nothing reports an error instead of a time.
 #include "Unit2.h"
+#include "byteedit.h"
 #include "errorreport.h"
 #include "miniedit/Expand.h"
+#include "miniedit/mirrorview.h"
 #include "platform.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
@@ -42,6 +45,13 @@ void reportPaints(benchmark::State& state, const PaintCounter& counter) {
         double(counter.paints) / double(std::max<std::int64_t>(state.iterations(), 1));
 }
 
+// A control of the program's windows, found by its object name.
+template <class T> T* named(const QObject* root, const char* name) {
+    T* found = root->findChild<T*>(QString::fromLatin1(name));
+    if (!found) qFatal("no control named %s", name);
+    return found;
+}
+
 zemba::THMain* window() {
     static zemba::THMain* w = [] {
         zemba::setMessageSink([](zemba::MessageKind, const QString&) {});
@@ -49,8 +59,8 @@ zemba::THMain* window() {
         main->show();
         main->activateWindow();
         if (!QTest::qWaitForWindowExposed(main)) qFatal("the main window was not exposed");
-        main->English1->trigger();
-        main->Edit1->setFocus();
+        named<QAction>(main, "English1")->trigger();
+        named<QWidget>(main, "Edit1")->setFocus();
         return main;
     }();
     return w;
@@ -68,19 +78,19 @@ QByteArray hebrewLine(int length) {
 // Letters typed into a line of state.range(0) bytes, the caret at `caret` (a share of the
 // line's length from the left end). The line is set back every 256 letters.
 void typeLetters(benchmark::State& state, double caret) {
-    zemba::THMain* w = window();
+    auto* edit = named<zemba::ByteEdit>(window(), "Edit1");
     const QByteArray base = hebrewLine(int(state.range(0)));
-    PaintCounter paints(w->Edit1);
+    PaintCounter paints(edit);
     int i = 0;
     for (auto _ : state) {
         if (i++ % 256 == 0) {
             state.PauseTiming();
-            w->Edit1->setText(base);
-            w->Edit1->setSelStart(int(double(base.size()) * caret));
+            edit->setText(base);
+            edit->setSelStart(int(double(base.size()) * caret));
             state.ResumeTiming();
         }
-        QTest::keyClick(w->Edit1, Qt::Key_M, Qt::NoModifier);
-        w->Edit1->repaint();
+        QTest::keyClick(edit, Qt::Key_M, Qt::NoModifier);
+        edit->repaint();
     }
     state.SetItemsProcessed(state.iterations());
     reportPaints(state, paints);
@@ -117,8 +127,8 @@ zemba::Ttwind* miniEdit(int lines) {
     static zemba::Ttwind* m = nullptr;
     zemba::THMain* w = window();
     if (!m) {
-        m = new zemba::Ttwind(w);
-        w->CheckBox1->setChecked(true);
+        m = new zemba::Ttwind(*w, w);
+        named<QCheckBox>(w, "CheckBox1")->setChecked(true);
         m->show();
         if (!QTest::qWaitForWindowExposed(m)) qFatal("the Mini-edit was not exposed");
     }
@@ -126,25 +136,27 @@ zemba::Ttwind* miniEdit(int lines) {
     const QByteArray line = hebrewLine(60);
     for (int i = 0; i < lines; ++i)
         text.append(line.constData(), size_t(line.size())).append("\r\n");
-    m->EngMemo.setLogical(text);
-    m->EngMemoChange();
+    m->setLogicalText(text);
     return m;
 }
 
 void MiniEditTypedLetter(benchmark::State& state) {
     zemba::Ttwind* m = miniEdit(int(state.range(0)));
-    const std::int64_t middle = m->EngMemo.lineStart(m->EngMemo.lineCount() / 2) + 10;
-    PaintCounter paints(m->HebMemo);
+    const std::int64_t middle = m->model().lineStart(m->model().lineCount() / 2) + 10;
+    auto* view = named<zemba::MirrorView>(m, "HebMemo");
+    PaintCounter paints(view);
     int i = 0;
     for (auto _ : state) {
         if (i++ % 64 == 0) {
             state.PauseTiming();
-            m->HebMemo->setCaret(middle);
-            m->HebMemoClick();
+            // The caret put there with a click, which maps it.
+            view->setCaret(middle);
+            const QPointF at = view->caretPoint();
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(qRound(at.x()), int(at.y()) + 2));
             state.ResumeTiming();
         }
-        QTest::keyClick(m->HebMemo, Qt::Key_M, Qt::NoModifier);
-        m->HebMemo->repaint();
+        QTest::keyClick(view, Qt::Key_M, Qt::NoModifier);
+        view->repaint();
     }
     reportPaints(state, paints);
 }
@@ -161,17 +173,18 @@ BENCHMARK(MiniEditTypedLetter)
 
 void MiniEditFeed(benchmark::State& state) {
     zemba::Ttwind* m = miniEdit(int(state.range(0)));
-    zemba::THMain* w = window();
+    auto* edit = named<zemba::ByteEdit>(window(), "Edit1");
+    auto* view = named<zemba::MirrorView>(m, "HebMemo");
     const QByteArray line = hebrewLine(60);
-    PaintCounter paints(m->HebMemo);
+    PaintCounter paints(view);
     for (auto _ : state) {
         state.PauseTiming();
-        w->Edit1->setText(line);
+        edit->setText(line);
         state.ResumeTiming();
-        QTest::keyClick(w->Edit1, Qt::Key_Return);
-        m->HebMemo->repaint();
+        QTest::keyClick(edit, Qt::Key_Return);
+        view->repaint();
     }
-    state.counters["bytes"] = double(m->EngMemo.logical().size());
+    state.counters["bytes"] = double(m->model().logical().size());
     reportPaints(state, paints);
 }
 BENCHMARK(MiniEditFeed)

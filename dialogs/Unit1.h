@@ -2,28 +2,32 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class TAboutBox;
+}
 
 namespace zemba {
+
+// What the about box shows, as the main window keeps it.
+struct AboutTexts {
+    QString product, version, date, author, copyright, email;
+};
 
 class TAboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* owner);
+    TAboutBox(const AboutTexts& texts, QWidget* owner);
+    ~TAboutBox() override;
 
-    QLabel* ProgramIcon = nullptr;
-    QLabel* Product = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Date = nullptr;
-    QLabel* Author = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* email = nullptr;
-    QPushButton* OKButton = nullptr;
-
-    void FormCreate();
+private:
+    void FormCreate(const AboutTexts& texts);
     void OKButtonClick();
+
+    std::unique_ptr<Ui::TAboutBox> ui_; // the form, as Unit1.ui describes it
 };
 
 } // namespace zemba

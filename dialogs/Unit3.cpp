@@ -1,12 +1,12 @@
 #include "Unit3.h"
 
 #include "dialogframe.h"
+#include "formmetrics.h"
+#include "ui_Unit3.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFrame>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
@@ -116,57 +116,34 @@ void TwoDigitField::keyPressEvent(QKeyEvent* e) {
     if (text.isEmpty()) QLineEdit::keyPressEvent(e); // keys without text: copy and the like
 }
 
-TSetOptions::TSetOptions(QWidget* owner) : QDialog(owner) {
-    setObjectName("SetOptions");
-    setWindowTitle("Set Options");
-    makeFixedDialog(this, 227, 136);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    font.setBold(true);
-    setFont(font);
-
-    Bevel1 = new QFrame(this);
-    Bevel1->setObjectName("Bevel1");
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(12, 24, 201, 57);
-    Label1 = new QLabel("Justify Length", this);
-    Label1->setObjectName("Label1");
-    Label1->move(24, 44);
-    Label1->adjustSize();
-    JL = new TwoDigitField(this);
-    JL->setObjectName("JL");
-    JL->setGeometry(136, 44, 37, 21);
-
-    OKBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Change", this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(20, 96, 77, 27);
-    OKBtn->setDefault(true);
-    CancelBtn =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Ignore", this);
-    CancelBtn->setObjectName("CancelBtn");
-    CancelBtn->setGeometry(128, 96, 77, 27);
+TSetOptions::TSetOptions(const QByteArray& width, QWidget* owner)
+    : QDialog(owner), ui_(std::make_unique<Ui::TSetOptions>()) {
+    ui_->setupUi(this);
+    makeFixedDialog(this);
+    applyFormMetrics(this);
+    ui_->OKBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui_->CancelBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     // Enter presses the focused button, and Change from the field.
-    OKBtn->setAutoDefault(true);
-    CancelBtn->setAutoDefault(true);
-    HelpBtn = new QPushButton("&Help", this);
-    HelpBtn->setObjectName("HelpBtn");
-    HelpBtn->hide();
-    OkFlag = new QCheckBox("OkFlag", this);
-    OkFlag->setObjectName("OkFlag");
-    OkFlag->setFocusPolicy(Qt::NoFocus);
-    OkFlag->hide();
-
-    connect(OKBtn, &QPushButton::clicked, this, &TSetOptions::OKBtnClick);
-    connect(CancelBtn, &QPushButton::clicked, this, &TSetOptions::CancelBtnClick);
-    setTabOrder(OKBtn, CancelBtn);
-    setTabOrder(CancelBtn, JL);
-    OKBtn->setFocus();
+    connect(ui_->OKBtn, &QPushButton::clicked, this, &TSetOptions::OKBtnClick);
+    connect(ui_->CancelBtn, &QPushButton::clicked, this, &TSetOptions::CancelBtnClick);
+    ui_->JL->setFieldText(width);
+    ui_->OKBtn->setFocus();
 
     centreOnScreen(this);
 }
 
+TSetOptions::~TSetOptions() = default;
+
+bool TSetOptions::confirmed() const {
+    return ui_->OkFlag->isChecked();
+}
+
+QByteArray TSetOptions::width() const {
+    return ui_->JL->fieldText();
+}
+
 void TSetOptions::OKBtnClick() {
-    OkFlag->setChecked(true);
+    ui_->OkFlag->setChecked(true);
     accept();
 }
 

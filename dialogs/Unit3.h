@@ -5,10 +5,11 @@
 #include <QDialog>
 #include <QLineEdit>
 
-class QCheckBox;
-class QFrame;
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class TSetOptions;
+}
 
 namespace zemba {
 
@@ -37,18 +38,19 @@ private:
 class TSetOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit TSetOptions(QWidget* owner);
+    // Opens on `width`, the justify width as the options hold it.
+    TSetOptions(const QByteArray& width, QWidget* owner);
+    ~TSetOptions() override;
 
-    QFrame* Bevel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    TwoDigitField* JL = nullptr;
-    QPushButton* OKBtn = nullptr;
-    QPushButton* CancelBtn = nullptr;
-    QPushButton* HelpBtn = nullptr;
-    QCheckBox* OkFlag = nullptr;
+    // True once Change was pressed; then width() is the new width, two characters.
+    bool confirmed() const;
+    QByteArray width() const;
 
+private:
     void OKBtnClick();
     void CancelBtnClick();
+
+    std::unique_ptr<Ui::TSetOptions> ui_; // the form, as Unit3.ui describes it
 };
 
 } // namespace zemba

@@ -3,9 +3,11 @@
 
 #include <QDialog>
 
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
+#include <memory>
+
+namespace Ui {
+class THelpscreens;
+}
 
 namespace zemba {
 
@@ -13,19 +15,12 @@ class THelpscreens : public QDialog {
     Q_OBJECT
 public:
     explicit THelpscreens(QWidget* owner);
+    ~THelpscreens() override;
 
-    // The lines of each page, as the window shows them.
-    static const QStringList& usageLines();
-    static const QStringList& menuLines();
-    static const QStringList& buttonLines();
-
-    QTabWidget* Helpnotes = nullptr;
-    QPlainTextEdit* Memo1 = nullptr; // "Usage"
-    QPlainTextEdit* Memo3 = nullptr; // "Menus"
-    QPlainTextEdit* Memo2 = nullptr; // "Buttons"
-    QPushButton* OKBtn = nullptr;
-
+private:
     void OKBtnClick();
+
+    std::unique_ptr<Ui::THelpscreens> ui_; // the form, as Unit4.ui describes it
 };
 
 } // namespace zemba

@@ -8,10 +8,10 @@
 
 namespace zemba {
 
-inline void makeFixedDialog(QWidget* dialog, int clientWidth, int clientHeight) {
+// The border of a dialog whose form fixes its size.
+inline void makeFixedDialog(QWidget* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(clientWidth, clientHeight);
 }
 
 inline void centreOnScreen(QWidget* window) {

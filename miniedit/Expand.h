@@ -8,34 +8,35 @@
 
 #include <QWidget>
 
-class QAction;
-class QLabel;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class Ttwind;
+}
 
 namespace zemba {
 
-class THMain;
+class MiniEditHost;
 
 class Ttwind : public QWidget {
     Q_OBJECT
 public:
-    explicit Ttwind(THMain* main);
+    // The window of `host`, which it shares the modes with; owned by `parent`, beneath whose
+    // frame it opens.
+    Ttwind(MiniEditHost& host, QWidget* parent);
     ~Ttwind() override;
 
-    MirrorView* HebMemo = nullptr; // the view (declared first: the model reads its advances)
-    MiniEditModel EngMemo;         // the logical text, never shown
-    QPushButton* PasteFav = nullptr;
-    QPushButton* CopyAll = nullptr;
-    QPushButton* CopyRev = nullptr;
-    QPushButton* Clear = nullptr;
-    QLabel* xstart = nullptr;
-    QLabel* ystart = nullptr;
-    QLabel* totl = nullptr;
-    QAction* CopyUnicode = nullptr; // no button: reached by its shortcut
+    // A line from the main window, in visual order.
+    void feed(const QByteArray& visualLine);
 
+    // The logical text and its line table.
+    const MiniEditModel& model() const { return EngMemo; }
+    // Replaces the logical text, as a change of it does.
+    void setLogicalText(const std::string& logical);
     // The logical caret the next key edits at: as last mapped, or as the last edit left it.
     MiniEditModel::Caret caret() const { return caret_; }
 
+private:
     void FormCreate();
     void EngMemoChange(); // after every change of the logical text
     void HebMemoClick();  // the caret mapping
@@ -47,15 +48,15 @@ public:
     void CopyUnicodeClick(); // Ctrl+Shift+C
     void ClearClick();
 
-    // A line from the main window, in visual order.
-    void feed(const QByteArray& visualLine);
-
-private:
     void showCaret();
     void placeNumbers();
     void placeCaret(std::int64_t viewOffset); // puts the view's caret there
 
-    THMain* main_;
+    std::unique_ptr<Ui::Ttwind> ui_; // the form, as Expand.ui describes it
+    MirrorView* HebMemo = nullptr;   // the form's view, once it is set up
+    MiniEditModel EngMemo;           // the logical text, never shown
+
+    MiniEditHost& host_;
     MiniEditModel::Caret caret_;
     std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };

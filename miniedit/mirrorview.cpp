@@ -15,10 +15,16 @@ namespace zemba {
 
 namespace {
 constexpr int kMargin = 3;
-}
 
-MirrorView::MirrorView(const MiniEditModel& model, QWidget* parent)
-    : QWidget(parent), model_(model), releases_([this](int, Qt::KeyboardModifiers) {
+// What a view shows until it is given its text.
+const MiniEditModel& emptyModel() {
+    static const MiniEditModel empty([](unsigned char) { return 0.0; }, 1);
+    return empty;
+}
+} // namespace
+
+MirrorView::MirrorView(QWidget* parent)
+    : QWidget(parent), model_(&emptyModel()), releases_([this](int, Qt::KeyboardModifiers) {
           if (onKeyUp) guarded([&] { onKeyUp(); });
       }) {
     setFocusPolicy(Qt::StrongFocus);
@@ -28,30 +34,35 @@ MirrorView::MirrorView(const MiniEditModel& model, QWidget* parent)
     glyphs_.setFont(font());
 }
 
+void MirrorView::setModel(const MiniEditModel& model) {
+    model_ = &model;
+    textChanged();
+}
+
 double MirrorView::textWidth() const {
     return std::max(1, width() - 2 * kMargin);
 }
 
 std::int64_t MirrorView::viewSize() const {
-    return static_cast<std::int64_t>(model_.viewSize());
+    return static_cast<std::int64_t>(model_->viewSize());
 }
 
 std::size_t MirrorView::shownLines() const {
-    const auto n = model_.lineCount();
-    return model_.lineStart(n) == viewSize() ? n : 0;
+    const auto n = model_->lineCount();
+    return model_->lineStart(n) == viewSize() ? n : 0;
 }
 
 std::int64_t MirrorView::lineStartOf(std::size_t line) const {
-    return line < shownLines() ? model_.lineStart(line) : viewSize();
+    return line < shownLines() ? model_->lineStart(line) : viewSize();
 }
 
 std::int64_t MirrorView::lineLength(std::size_t line) const {
-    return line < shownLines() ? static_cast<std::int64_t>(model_.line(line).length) : 0;
+    return line < shownLines() ? static_cast<std::int64_t>(model_->line(line).length) : 0;
 }
 
 std::string MirrorView::lineBytes(std::size_t line) const {
-    return model_.view(static_cast<std::size_t>(lineStartOf(line)),
-                       static_cast<std::size_t>(lineLength(line)));
+    return model_->view(static_cast<std::size_t>(lineStartOf(line)),
+                        static_cast<std::size_t>(lineLength(line)));
 }
 
 std::size_t MirrorView::lineOf(std::int64_t offset) const {
@@ -60,7 +71,7 @@ std::size_t MirrorView::lineOf(std::int64_t offset) const {
     // The last line whose start is at or before the offset; the empty line after the text
     // starts at its end.
     if (offset >= viewSize()) return n;
-    return model_.lineAtView(static_cast<std::size_t>(offset));
+    return model_->lineAtView(static_cast<std::size_t>(offset));
 }
 
 qreal MirrorView::lineLeft(std::size_t line) const {
@@ -112,8 +123,8 @@ std::int64_t MirrorView::offsetAt(QPointF point) const {
 }
 
 QByteArray MirrorView::selectedBytes() const {
-    return QByteArray::fromStdString(model_.view(static_cast<std::size_t>(selectionStart()),
-                                                 static_cast<std::size_t>(selectionLength())));
+    return QByteArray::fromStdString(model_->view(static_cast<std::size_t>(selectionStart()),
+                                                  static_cast<std::size_t>(selectionLength())));
 }
 
 void MirrorView::setCaret(std::int64_t offset) {

@@ -18,7 +18,9 @@ namespace zemba {
 class MirrorView : public QWidget {
     Q_OBJECT
 public:
-    MirrorView(const MiniEditModel& model, QWidget* parent = nullptr);
+    explicit MirrorView(QWidget* parent = nullptr);
+    // The text shown, which outlives the view.
+    void setModel(const MiniEditModel& model);
 
     // The caret as an offset into the view text (CR LF counts two); setting it drops the
     // selection and keeps it inside the text.
@@ -79,7 +81,7 @@ private:
     int visibleLines() const;
     qreal lineHeight() const { return glyphs_.lineHeight(); }
 
-    const MiniEditModel& model_;
+    const MiniEditModel* model_;
     mutable ByteGlyphs glyphs_; // looks glyphs up on first use
     std::int64_t caret_ = 0;
     std::int64_t anchor_ = 0;

@@ -47,56 +47,56 @@ class CommandsTest : public MainWindowTest {};
 
 TEST_F(CommandsTest, CopyAllAndCopyRevPutTheExactBytesOnTheClipboard) {
     const QByteArray hebrew("\xFA\xE9\xF8\xE1\xF2");
-    w->CopyAll->click();
+    c->CopyAll->click();
     EXPECT_EQ(clipboardBytes(), hebrew);
     // As text the bytes are Latin-1 characters, which X11 serves as STRING unchanged.
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(hebrew));
-    EXPECT_TRUE(w->Edit1->hasFocus());
+    EXPECT_TRUE(c->Edit1->hasFocus());
 
-    w->CopyRev->click();
+    c->CopyRev->click();
     EXPECT_EQ(clipboardBytes(), QByteArray("\xF2\xE1\xF8\xE9\xFA"));
     EXPECT_EQ(line(), hebrew);
 
     setLine({}, 0);
-    w->CopyAll->click();
+    c->CopyAll->click();
     EXPECT_EQ(clipboardBytes(), QByteArray());
 }
 
 TEST_F(CommandsTest, CopySelCopiesTheSelectionOnly) {
     setClipboard(textData("before"));
-    w->CopySel->click(); // nothing selected: the clipboard keeps what it held
+    c->CopySel->click(); // nothing selected: the clipboard keeps what it held
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
-    w->Edit1->setSelection(1, 3);
-    w->CopySel->click();
+    c->Edit1->setSelection(1, 3);
+    c->CopySel->click();
     EXPECT_EQ(clipboardBytes(), QByteArray("\xE9\xF8\xE1"));
-    EXPECT_TRUE(w->Edit1->hasFocus());
-    w->Edit1->setSelection(0, 2);
-    QTest::keyClick(w->Edit1, Qt::Key_C, Qt::ControlModifier); // Edit > Copy
+    EXPECT_TRUE(c->Edit1->hasFocus());
+    c->Edit1->setSelection(0, 2);
+    QTest::keyClick(c->Edit1, Qt::Key_C, Qt::ControlModifier); // Edit > Copy
     EXPECT_EQ(clipboardBytes(), QByteArray("\xFA\xE9"));
 }
 
 TEST_F(CommandsTest, JustifyPadsToTheWidthOnce) {
-    w->Justify->click();
+    c->Justify->click();
     EXPECT_EQ(line(), QByteArray(67, ' ') + "\xFA\xE9\xF8\xE1\xF2");
-    EXPECT_TRUE(w->Edit1->hasFocus());
-    w->Justify->click();
+    EXPECT_TRUE(c->Edit1->hasFocus());
+    c->Justify->click();
     EXPECT_EQ(line().size(), 72);
 
     const QByteArray eighty(80, 'x');
     setLine(eighty, 3);
-    QTest::keyClick(w->Edit1, Qt::Key_J, Qt::AltModifier); // the button's access key
+    QTest::keyClick(c->Edit1, Qt::Key_J, Qt::AltModifier); // the button's access key
     EXPECT_EQ(line(), eighty);
 
     struct Case {
         const char* width;
         int length;
     };
-    for (const Case c :
+    for (const Case width :
          {Case{"0", 3}, Case{"00", 3}, Case{" 7", 7}, Case{"07", 7}, Case{"-5", 3}}) {
-        THMain::setSlotText(w->JustLen, c.width);
+        THMain::setSlotText(c->JustLen, width.width);
         setLine("abc", 0);
-        w->Justify->click();
-        EXPECT_EQ(line().size(), c.length) << c.width;
+        c->Justify->click();
+        EXPECT_EQ(line().size(), width.length) << width.width;
     }
     EXPECT_TRUE(messages.empty());
 }
@@ -104,9 +104,9 @@ TEST_F(CommandsTest, JustifyPadsToTheWidthOnce) {
 TEST_F(CommandsTest, JustifyWithABadWidthReportsItAndChangesNothing) {
     for (const char* width : {"7 ", "  ", "", "x"}) {
         messages.clear();
-        THMain::setSlotText(w->JustLen, width);
+        THMain::setSlotText(c->JustLen, width);
         setLine("abc", 1);
-        w->Justify->click();
+        c->Justify->click();
         EXPECT_EQ(line(), "abc");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, MessageKind::Error);
@@ -115,8 +115,8 @@ TEST_F(CommandsTest, JustifyWithABadWidthReportsItAndChangesNothing) {
 }
 
 TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
-    THMain::setSlotText(w->JustLen, "10000");
-    w->Justify->click();
+    THMain::setSlotText(c->JustLen, "10000");
+    c->Justify->click();
     EXPECT_EQ(line().size(), 10000);
     EXPECT_TRUE(line().endsWith("\xFA\xE9\xF8\xE1\xF2"));
     EXPECT_TRUE(messages.empty());
@@ -134,9 +134,9 @@ TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
     };
     for (const auto& [width, message] : refused) {
         messages.clear();
-        THMain::setSlotText(w->JustLen, width);
+        THMain::setSlotText(c->JustLen, width);
         setLine("abc", 1);
-        w->Justify->click();
+        c->Justify->click();
         EXPECT_EQ(line(), "abc");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, message);
@@ -144,21 +144,21 @@ TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
 }
 
 TEST_F(CommandsTest, JustifyCorrectsFinalLettersOfAnUncorrectedLine) {
-    w->Autocorrect1->trigger(); // off
+    c->Autocorrect1->trigger(); // off
     setLine("\xEE", 0);         // a normal mem ending its word
-    w->Autocorrect1->trigger(); // on again: nothing corrected yet
+    c->Autocorrect1->trigger(); // on again: nothing corrected yet
     EXPECT_EQ(line(), "\xEE");
-    THMain::setSlotText(w->JustLen, "3");
-    w->Justify->click();
+    THMain::setSlotText(c->JustLen, "3");
+    c->Justify->click();
     EXPECT_EQ(line(), "  \xED");
 }
 
 TEST_F(CommandsTest, ClearEmptiesTheLineAndTheLabels) {
-    w->Clear->click();
+    c->Clear->click();
     EXPECT_EQ(line(), "");
     EXPECT_EQ(len(), "0");
     EXPECT_EQ(pos(), "0");
-    EXPECT_TRUE(w->Edit1->hasFocus());
+    EXPECT_TRUE(c->Edit1->hasFocus());
 }
 
 TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
@@ -168,18 +168,18 @@ TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
     raw->setText("ignored");
     setClipboard(raw);
     setLine("ab", 1);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     EXPECT_EQ(line(), QByteArray("a\xE0\x01\xFF"
                                  "b"));
 
     setClipboard(textData(QString::fromLatin1("caf\xE9")));
     setLine("", 0);
-    QTest::keyClick(w->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(c->Edit1, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(line(), "caf\xE9");
 
     setClipboard(textData(QString::fromUtf8("שלום")));
     setLine("", 0);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     // Unicode Hebrew comes in reading order and goes in as it shows: the final mem at the left.
     EXPECT_EQ(line(), "\xED\xE5\xEC\xF9");
     EXPECT_TRUE(messages.empty());
@@ -188,8 +188,8 @@ TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
 TEST_F(CommandsTest, PasteRefusesWhatHasNo8BitForm) {
     setClipboard(textData(QString::fromUtf8("a€b")));
     setLine("keep", 2);
-    w->Edit1->setSelection(1, 2);
-    w->Paste1->trigger();
+    c->Edit1->setSelection(1, 2);
+    c->Paste1->trigger();
     EXPECT_EQ(line(), "keep");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
@@ -203,7 +203,7 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     type("SloM 123");
     ASSERT_EQ(line(), "123 \xED\xE5\xEC\xF9");
     setClipboard(textData("before"));
-    QTest::keyClick(w->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(c->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* out = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(out->text(), QString::fromUtf8("שלום 123"));
     EXPECT_FALSE(out->hasFormat(kRaw)); // ordinary text only: no 8-bit type to prefer
@@ -212,11 +212,11 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     // A Latin word and a number inside Hebrew, through the menu; the whole line, not the
     // selection.
     setLine("\xED\xEC\xE5\xF2 abc 12 \xED\xE5\xEC\xF9", 0);
-    w->Edit1->setSelection(0, 3);
-    w->CopyUnicode1->trigger();
+    c->Edit1->setSelection(0, 3);
+    c->CopyUnicode1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום abc 12 עולם"));
     setLine({}, 0);
-    w->CopyUnicode1->trigger();
+    c->CopyUnicode1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     EXPECT_TRUE(messages.empty());
 }
@@ -236,7 +236,7 @@ TEST_F(CommandsTest, PastedUnicodeHebrewShowsAsItDidInTheOtherProgram) {
     for (const auto& [text, expected] : cases) {
         setClipboard(textData(QString::fromUtf8(text)));
         setLine("a  b", 2);
-        QTest::keyClick(w->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(c->Edit1, Qt::Key_Insert, Qt::ShiftModifier);
         EXPECT_EQ(line(), expected) << text;
     }
     // The 8-bit type is taken as it is, whatever text comes with it.
@@ -245,16 +245,16 @@ TEST_F(CommandsTest, PastedUnicodeHebrewShowsAsItDidInTheOtherProgram) {
     both->setText(QString::fromUtf8("אב"));
     setClipboard(both);
     setLine({}, 0);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     EXPECT_EQ(line(), "\xE0\xE1");
     EXPECT_TRUE(messages.empty());
 
     // Pointed Hebrew has no 8-bit form: refused with the message any such text gets.
     setClipboard(textData(QString::fromUtf8("a€b")));
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     setClipboard(textData(QString::fromUtf8("שָׁלוֹם")));
     setLine("keep", 2);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     EXPECT_EQ(line(), "keep");
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].kind, MessageKind::Error);
@@ -269,22 +269,22 @@ TEST_F(CommandsTest, CopyUnicodeThenPasteGivesTheSameLine) {
     };
     for (const QByteArray& shown : lines) {
         setLine(shown, 0);
-        w->CopyUnicode1->trigger();
+        c->CopyUnicode1->trigger();
         setLine({}, 0);
-        w->Paste1->trigger();
+        c->Paste1->trigger();
         EXPECT_EQ(line(), shown);
     }
 }
 
 TEST_F(CommandsTest, PasteOfNothingOrAnImageInsertsNothing) {
     setLine("keep", 0);
-    w->Edit1->setSelection(1, 2);
+    c->Edit1->setSelection(1, 2);
     QGuiApplication::clipboard()->clear();
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     auto* image = new QMimeData;
     image->setImageData(QImage(4, 4, QImage::Format_RGB32));
     setClipboard(image);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     EXPECT_EQ(line(), "keep");
     EXPECT_TRUE(messages.empty());
 }
@@ -295,69 +295,71 @@ TEST_F(CommandsTest, PasteOfAMegabyte) {
     for (int i = 0; i < big.size(); i += 7) big[i] = '\xEE';
     setClipboard(bytesToMimeData(big));
     setLine({}, 0);
-    w->Paste1->trigger();
+    c->Paste1->trigger();
     EXPECT_EQ(line().size(), big.size());
-    EXPECT_EQ(w->Edit1->selStart(), 0); // the correction rewrote the line: caret at the left
+    EXPECT_EQ(c->Edit1->selStart(), 0); // the correction rewrote the line: caret at the left
 }
 
 TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {
     setClipboard(textData("before"));
     setLine("abc", 1);
-    w->Edit1->setSelection(0, 2);
-    QTest::keyClick(w->Edit1, Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(w->Edit1, Qt::Key_A, Qt::ControlModifier);
+    c->Edit1->setSelection(0, 2);
+    QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(c->Edit1, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(line(), "abc");
-    EXPECT_EQ(w->Edit1->selLength(), 2);
+    EXPECT_EQ(c->Edit1->selLength(), 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
 
 TEST_F(CommandsTest, AutocorrectSwitchesOnlyTheCheck) {
-    EXPECT_TRUE(w->Autocorrect1->isChecked());
-    w->Autocorrect1->trigger();
-    EXPECT_FALSE(w->Autocorrect1->isChecked());
-    w->Autocorrect1->trigger();
-    EXPECT_TRUE(w->Autocorrect1->isChecked());
+    EXPECT_TRUE(c->Autocorrect1->isChecked());
+    c->Autocorrect1->trigger();
+    EXPECT_FALSE(c->Autocorrect1->isChecked());
+    c->Autocorrect1->trigger();
+    EXPECT_TRUE(c->Autocorrect1->isChecked());
 }
 
 TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {
-    QTest::keyClick(w->Edit1, Qt::Key_F1);
-    QTest::keyClick(w->Edit1, Qt::Key_F1);
+    QTest::keyClick(c->Edit1, Qt::Key_F1);
+    QTest::keyClick(c->Edit1, Qt::Key_F1);
     const auto helps = openWindows<THelpscreens>();
     ASSERT_EQ(helps.size(), 2);
     for (THelpscreens* h : helps) {
+        const HelpControls help(h);
         EXPECT_TRUE(h->isVisible());
         EXPECT_EQ(h->windowTitle(), "Help");
-        EXPECT_EQ(h->Helpnotes->currentIndex(), 1);
-        EXPECT_EQ(h->Helpnotes->tabText(0), "Usage");
-        EXPECT_EQ(h->Helpnotes->tabText(1), "Menus");
-        EXPECT_EQ(h->Helpnotes->tabText(2), "Buttons");
+        EXPECT_EQ(help.Helpnotes->currentIndex(), 1);
+        EXPECT_EQ(help.Helpnotes->tabText(0), "Usage");
+        EXPECT_EQ(help.Helpnotes->tabText(1), "Menus");
+        EXPECT_EQ(help.Helpnotes->tabText(2), "Buttons");
         EXPECT_EQ(h->size(), QSize(534, 298));
-        EXPECT_TRUE(h->Memo3->isReadOnly());
-        EXPECT_FALSE(h->Memo1->isReadOnly());
+        EXPECT_TRUE(help.Memo3->isReadOnly());
+        EXPECT_FALSE(help.Memo1->isReadOnly());
         EXPECT_EQ(h->parent(), w.get());
     }
     // Edits in one window do not reach the next.
-    helps[0]->Memo1->setPlainText("scribbled");
-    w->UsingZemba1->trigger();
+    HelpControls(helps[0]).Memo1->setPlainText("scribbled");
+    c->UsingZemba1->trigger();
     auto* third = openWindows<THelpscreens>().last();
-    EXPECT_EQ(third->Memo1->toPlainText().split('\n').first(), "Usage");
+    EXPECT_EQ(HelpControls(third).Memo1->toPlainText().split('\n').first(), "Usage");
 
     // The close box only hides; OK closes and frees.
     helps[0]->close();
     EXPECT_FALSE(helps[0]->isVisible());
     EXPECT_EQ(openWindows<THelpscreens>().size(), 3);
     QPointer<THelpscreens> second = helps[1];
-    QTest::keyClick(second->OKBtn, Qt::Key_Space);
+    QTest::keyClick(HelpControls(second).OKBtn, Qt::Key_Space);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
 }
 
 TEST_F(CommandsTest, HelpTexts) {
-    w->UsingZemba1->trigger();
+    c->UsingZemba1->trigger();
     THelpscreens* h = openWindows<THelpscreens>().last();
-    const QStringList usage = h->Memo1->toPlainText().split('\n');
-    const QStringList menus = h->Memo3->toPlainText().split('\n');
-    const QStringList buttons = h->Memo2->toPlainText().split('\n');
+    const HelpControls help(h);
+    const QStringList usage = help.Memo1->toPlainText().split('\n');
+    const QStringList menus = help.Memo3->toPlainText().split('\n');
+    const QStringList buttons = help.Memo2->toPlainText().split('\n');
     ASSERT_EQ(usage.size(), 30);
     ASSERT_EQ(menus.size(), 33);
     ASSERT_EQ(buttons.size(), 7);
@@ -382,21 +384,22 @@ TEST_F(CommandsTest, HelpTexts) {
 }
 
 TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
-    w->Aboutt1->trigger();
-    w->Aboutt1->trigger();
+    c->Aboutt1->trigger();
+    c->Aboutt1->trigger();
     const auto boxes = openWindows<TAboutBox>();
     ASSERT_EQ(boxes.size(), 2);
     for (TAboutBox* b : boxes) {
+        const AboutControls about(b);
         EXPECT_EQ(b->windowTitle(), "About");
-        EXPECT_EQ(b->Product->text(), "ZEMBA.EXE");
-        EXPECT_EQ(b->Version->text(), QString::fromUtf8("2.21ß"));
-        EXPECT_EQ(b->Date->text(), "26-August-99");
-        EXPECT_EQ(b->Author->text(), w->Author->text());
-        EXPECT_EQ(b->Copyright->text(), w->Copyright->text());
-        EXPECT_EQ(b->email->text(), w->email->text());
+        EXPECT_EQ(about.Product->text(), "ZEMBA.EXE");
+        EXPECT_EQ(about.Version->text(), QString::fromUtf8("2.21ß"));
+        EXPECT_EQ(about.Date->text(), "26-August-99");
+        EXPECT_EQ(about.Author->text(), c->Author->text());
+        EXPECT_EQ(about.Copyright->text(), c->Copyright->text());
+        EXPECT_EQ(about.email->text(), c->email->text());
     }
     QPointer<TAboutBox> first = boxes[0];
-    first->OKButton->click();
+    AboutControls(first).OKButton->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
 }

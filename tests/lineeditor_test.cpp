@@ -60,7 +60,7 @@ TEST_F(LineEditorTest, TypingCasesWithTheEnglishKeyboard) {
     useEnglishKeyboard();
     for (const auto& c : cases) {
         setLine({}, 0);
-        w->LastKeyHebrew = false;
+        w->lastKeyHebrew() = false;
         type(c.keys);
         EXPECT_EQ(line(), c.bytes) << c.keys;
         EXPECT_EQ(edit()->cursorPosition(), c.caret) << c.keys;
@@ -82,7 +82,7 @@ TEST_F(LineEditorTest, TypingCasesWithTheHebrewKeyboard) {
     };
     for (const auto& c : cases) {
         setLine({}, 0);
-        w->LastKeyHebrew = false;
+        w->lastKeyHebrew() = false;
         type(c.keys);
         EXPECT_EQ(line(), c.bytes) << c.keys;
     }
@@ -91,14 +91,14 @@ TEST_F(LineEditorTest, TypingCasesWithTheHebrewKeyboard) {
 TEST_F(LineEditorTest, AFirstSpaceDependsOnTheKeyboard) {
     useEnglishKeyboard();
     setLine({}, 0);
-    w->LastKeyHebrew = false;
+    w->lastKeyHebrew() = false;
     type(" ");
     EXPECT_EQ(line(), " ");
     EXPECT_EQ(edit()->selStart(), 1);
 
     useHebrewKeyboard();
     setLine({}, 0);
-    w->LastKeyHebrew = false;
+    w->lastKeyHebrew() = false;
     type(" ");
     EXPECT_EQ(line(), " ");
     EXPECT_EQ(edit()->selStart(), 0);
@@ -193,8 +193,7 @@ TEST_F(LineEditorTest, HeldDeleteDeletesOnceAtReleaseAndHeldBackspaceRepeats) {
 
 TEST_F(LineEditorTest, PositionLabelsChangeAtKeyRelease) {
     useEnglishKeyboard();
-    setLine({}, 0);
-    w->ShowCaretPosition();
+    QTest::mouseClick(c->Clear, Qt::LeftButton); // an empty line, its numbers shown
     sendKey(edit(), QEvent::KeyPress, Qt::Key_A, "a");
     EXPECT_EQ(line(), B({0xE0}));
     EXPECT_EQ(len(), "0");
@@ -241,11 +240,11 @@ TEST_F(LineEditorTest, EnterEmptiesTheLine) {
 
 TEST_F(LineEditorTest, AutocorrectOffKeepsTheFormsAsTyped) {
     useEnglishKeyboard();
-    w->Autocorrect1->setChecked(false);
+    c->Autocorrect1->setChecked(false);
     setLine({}, 0);
     type("cn");
     EXPECT_EQ(line(), B({0xF0, 0xEB}));
-    w->Autocorrect1->setChecked(true);
+    c->Autocorrect1->setChecked(true);
     EXPECT_EQ(line(), B({0xF0, 0xEB})); // nothing until the next change
     type(" ");
     EXPECT_EQ(line(), B({0x20, 0xEF, 0xEB}));
@@ -300,7 +299,7 @@ TEST_F(LineEditorTest, HebrewKeyboardReadsTheKeysPlace) {
             useEnglishKeyboard();
         for (const auto& c : cases) {
             setLine({}, 0);
-            w->LastKeyHebrew = false;
+            w->lastKeyHebrew() = false;
             clickNativeKey(edit(), c.scanCode, c.text, c.mods);
             EXPECT_EQ(line(), hebrewKeyboard ? c.hebrewKeyboard : c.englishKeyboard)
                 << c.what << (hebrewKeyboard ? ", Hebrew keyboard" : ", English keyboard");
@@ -353,8 +352,8 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
     QRandomGenerator random(2026);
     for (int i = 0; i < 3000; ++i) {
         if (random.bounded(200) == 0) {
-            (random.bounded(2) ? w->English2 : w->Hebrew2)->trigger();
-            (random.bounded(2) ? w->English1 : w->Hebrew1)->trigger();
+            (random.bounded(2) ? c->English2 : c->Hebrew2)->trigger();
+            (random.bounded(2) ? c->English1 : c->Hebrew1)->trigger();
         }
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
         const auto mods = random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
@@ -372,8 +371,8 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
         ASSERT_GE(edit()->selStart(), 0);
         ASSERT_LE(edit()->selStart() + edit()->selLength(), n);
         ASSERT_EQ(len(), QString::number(n));
-        const int c = edit()->selStart();
-        ASSERT_EQ(pos(), QString::number(w->Hebrew2->isChecked() ? n - c : c));
+        const int caret = edit()->selStart();
+        ASSERT_EQ(pos(), QString::number(c->Hebrew2->isChecked() ? n - caret : caret));
     }
 }
 
@@ -390,8 +389,8 @@ TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
     useEnglishKeyboard();
     setLine(QByteArray("\xED \xEF\xE0 1x\xF5"), 3);
     for (int i = 0; i < 2000; ++i) {
-        if (random.bounded(150) == 0) w->Autocorrect1->trigger(); // off, then on again
-        if (random.bounded(100) == 0) (random.bounded(2) ? w->English2 : w->Hebrew2)->trigger();
+        if (random.bounded(150) == 0) c->Autocorrect1->trigger(); // off, then on again
+        if (random.bounded(100) == 0) (random.bounded(2) ? c->English2 : c->Hebrew2)->trigger();
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
         QString text;
         if (k == Qt::Key_Space)
@@ -405,7 +404,7 @@ TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
         const auto mods = random.bounded(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
         const QByteArray before = line();
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
-        if (w->Autocorrect1->isChecked() && line() != before) {
+        if (c->Autocorrect1->isChecked() && line() != before) {
             std::string whole = line().toStdString();
             correctFinalLetters(whole);
             ASSERT_EQ(line().toStdString(), whole) << "after key " << i;

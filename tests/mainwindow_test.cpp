@@ -35,54 +35,54 @@ QStringList captions(const QMenu* menu) {
 
 TEST_F(MainWindowTest, StartsWithTheDefaultsOfAFirstRun) {
     EXPECT_EQ(w->windowTitle(), "Web Hebrew Editor for an English Keyboard");
-    EXPECT_EQ(w->client->size(), QSize(513, 229));
+    EXPECT_EQ(c->client->size(), QSize(513, 229));
     EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2"));
-    EXPECT_TRUE(w->Hebrew1->isChecked());
-    EXPECT_FALSE(w->English1->isChecked());
-    EXPECT_TRUE(w->Hebrew2->isChecked());
-    EXPECT_FALSE(w->English2->isChecked());
-    EXPECT_TRUE(w->Autocorrect1->isChecked());
-    EXPECT_EQ(w->JustLen->text(), "72");
-    EXPECT_EQ(w->JustifyLength1->text(), "&Justify Length   [72]");
-    EXPECT_EQ(w->Language->bytes(), QByteArray("\xF2"));
+    EXPECT_TRUE(c->Hebrew1->isChecked());
+    EXPECT_FALSE(c->English1->isChecked());
+    EXPECT_TRUE(c->Hebrew2->isChecked());
+    EXPECT_FALSE(c->English2->isChecked());
+    EXPECT_TRUE(c->Autocorrect1->isChecked());
+    EXPECT_EQ(c->JustLen->text(), "72");
+    EXPECT_EQ(c->JustifyLength1->text(), "&Justify Length   [72]");
+    EXPECT_EQ(c->Language->bytes(), QByteArray("\xF2"));
     EXPECT_EQ(len(), "5");
     EXPECT_EQ(pos(), "5"); // caret at the left end, five bytes from the start of the line
-    EXPECT_FALSE(w->CheckBox1->isChecked());
-    EXPECT_TRUE(w->Edit1->hasFocus());
+    EXPECT_FALSE(c->CheckBox1->isChecked());
+    EXPECT_TRUE(c->Edit1->hasFocus());
 }
 
 TEST_F(MainWindowTest, FillsTheStateSlots) {
-    EXPECT_FALSE(w->GroupBox1->isVisible());
-    EXPECT_EQ(THMain::slotText(w->hc1), "abgdhozHtiCclMmNnsyPpXxkrST");
-    EXPECT_EQ(THMain::slotText(w->hc2), "eVjdAvzHtYCclMmNnsIFfXxkrST");
-    EXPECT_EQ(THMain::slotText(w->hc3), "UbJdhuzHtiCclMmNnsyPpXxkrST");
-    EXPECT_EQ(THMain::slotText(w->hebkeb), "tcdsvuzjyhlfkonibxg;p.mera,");
-    EXPECT_EQ(THMain::slotText(w->Crlf), "\r\n");
-    EXPECT_EQ(THMain::slotText(w->Product), "ZEMBA.EXE");
-    EXPECT_EQ(THMain::slotText(w->Version), "2.21\xDF");
-    EXPECT_EQ(THMain::slotText(w->Date), "26-August-99");
-    EXPECT_FALSE(w->Author->text().isEmpty());
-    EXPECT_FALSE(w->Copyright->text().isEmpty());
-    EXPECT_FALSE(w->email->text().isEmpty());
-    EXPECT_EQ(w->me->text(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
+    EXPECT_FALSE(c->GroupBox1->isVisible());
+    EXPECT_EQ(THMain::slotText(c->hc1), "abgdhozHtiCclMmNnsyPpXxkrST");
+    EXPECT_EQ(THMain::slotText(c->hc2), "eVjdAvzHtYCclMmNnsIFfXxkrST");
+    EXPECT_EQ(THMain::slotText(c->hc3), "UbJdhuzHtiCclMmNnsyPpXxkrST");
+    EXPECT_EQ(THMain::slotText(c->hebkeb), "tcdsvuzjyhlfkonibxg;p.mera,");
+    EXPECT_EQ(THMain::slotText(c->Crlf), "\r\n");
+    EXPECT_EQ(THMain::slotText(c->Product), "ZEMBA.EXE");
+    EXPECT_EQ(THMain::slotText(c->Version), "2.21\xDF");
+    EXPECT_EQ(THMain::slotText(c->Date), "26-August-99");
+    EXPECT_FALSE(c->Author->text().isEmpty());
+    EXPECT_FALSE(c->Copyright->text().isEmpty());
+    EXPECT_FALSE(c->email->text().isEmpty());
+    EXPECT_EQ(c->me->text(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
     // The program's name is not ZEMBA.EXE here, so both files go to the configuration folder.
-    EXPECT_EQ(w->IniFile->text(), QDir(configFolder()).filePath("ZEMBA.INI"));
-    EXPECT_EQ(w->fhand->text(), QDir(configFolder()).filePath("ZEMBA.FAV"));
-    EXPECT_TRUE(w->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    EXPECT_EQ(c->IniFile->text(), QDir(configFolder()).filePath("ZEMBA.INI"));
+    EXPECT_EQ(c->fhand->text(), QDir(configFolder()).filePath("ZEMBA.FAV"));
+    EXPECT_TRUE(c->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
 // The program's own fonts are there, so a first run finds its default font.
 TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
     EXPECT_TRUE(messagesAtStartup.empty());
-    EXPECT_EQ(w->Fontlist->currentText(), "Web Hebrew Monospace");
+    EXPECT_EQ(c->Fontlist->currentText(), "Web Hebrew Monospace");
     // Wider than the chooser: its start is what shows.
-    EXPECT_EQ(w->Fontlist->lineEdit()->cursorPosition(), 0);
-    EXPECT_EQ(w->Inifont->text(), "Web Hebrew Monospace");
+    EXPECT_EQ(c->Fontlist->lineEdit()->cursorPosition(), 0);
+    EXPECT_EQ(c->Inifont->text(), "Web Hebrew Monospace");
     for (const QWidget* shown :
-         {static_cast<QWidget*>(w->Edit1), static_cast<QWidget*>(w->Characters),
-          static_cast<QWidget*>(w->Language)})
+         {static_cast<QWidget*>(c->Edit1), static_cast<QWidget*>(c->Characters),
+          static_cast<QWidget*>(c->Language)})
         EXPECT_TRUE(isWebHebrewFont(shown->font())) << shown->objectName().toStdString();
-    EXPECT_EQ(w->Edit1->font().pointSize(), 12);
+    EXPECT_EQ(c->Edit1->font().pointSize(), 12);
 }
 
 class MissingFontTest : public MainWindowTest {
@@ -98,24 +98,24 @@ TEST_F(MissingFontTest, ReportsAFontThatNothingProvidesAndGoesOn) {
     ASSERT_EQ(messagesAtStartup.size(), 1u);
     EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Information);
     EXPECT_EQ(messagesAtStartup[0].text, "No Such Font Anywhere not found");
-    EXPECT_EQ(w->Fontlist->currentIndex(), -1);
-    EXPECT_EQ(w->Inifont->text(), ""); // no current font: the name recorded is empty
-    EXPECT_EQ(w->FontSize->currentText(), "12");
-    EXPECT_EQ(w->Edit1->font().pointSize(), 12);
+    EXPECT_EQ(c->Fontlist->currentIndex(), -1);
+    EXPECT_EQ(c->Inifont->text(), ""); // no current font: the name recorded is empty
+    EXPECT_EQ(c->FontSize->currentText(), "12");
+    EXPECT_EQ(c->Edit1->font().pointSize(), 12);
     // The start-up went on to its end: the caret position is shown.
     EXPECT_EQ(len(), "5");
 }
 
 TEST_F(MainWindowTest, FontChoosers) {
     QStringList sizes;
-    for (int i = 0; i < w->FontSize->count(); ++i) sizes << w->FontSize->itemText(i);
+    for (int i = 0; i < c->FontSize->count(); ++i) sizes << c->FontSize->itemText(i);
     EXPECT_EQ(sizes.join(' '), "8 9 10 11 12 14 16 18 20 22 24 26 28");
-    EXPECT_FALSE(w->FontSize->isEditable());
-    EXPECT_EQ(w->FontSize->toolTip(), "Select font size");
+    EXPECT_FALSE(c->FontSize->isEditable());
+    EXPECT_EQ(c->FontSize->toolTip(), "Select font size");
 
     QStringList fonts;
-    for (int i = 0; i < w->Fontlist->count(); ++i) fonts << w->Fontlist->itemText(i);
-    EXPECT_TRUE(w->Fontlist->isEditable());
+    for (int i = 0; i < c->Fontlist->count(); ++i) fonts << c->Fontlist->itemText(i);
+    EXPECT_TRUE(c->Fontlist->isEditable());
     EXPECT_GT(fonts.size(), 3);
     QStringList sorted = fonts;
     sorted.sort(Qt::CaseInsensitive);
@@ -124,36 +124,34 @@ TEST_F(MainWindowTest, FontChoosers) {
 }
 
 TEST_F(MainWindowTest, ChoosingAFontOrSizeKeepsTheFieldAboveTheStatusPanel) {
-    const auto bottomGap = [this] { return w->Panel1->y() - (w->Edit1->y() + w->Edit1->height()); };
+    const auto bottomGap = [this] { return c->Panel1->y() - (c->Edit1->y() + c->Edit1->height()); };
     EXPECT_EQ(bottomGap(), 4);
-    const int mono = w->Fontlist->findText("freemono", Qt::MatchFixedString);
+    const int mono = c->Fontlist->findText("freemono", Qt::MatchFixedString);
     ASSERT_GE(mono, 0);
-    w->Fontlist->setCurrentIndex(mono);
-    w->FontlistChange();
-    EXPECT_EQ(w->Inifont->text(), "FreeMono");
-    EXPECT_EQ(QFontInfo(w->Edit1->font()).family(), "FreeMono");
-    EXPECT_EQ(w->Favorites->font().family(), "FreeMono");
+    chooseByMouse(c->Fontlist, mono);
+    EXPECT_EQ(c->Inifont->text(), "FreeMono");
+    EXPECT_EQ(QFontInfo(c->Edit1->font()).family(), "FreeMono");
+    EXPECT_EQ(c->Favorites->font().family(), "FreeMono");
     EXPECT_EQ(bottomGap(), 4);
 
-    const int height12 = w->Edit1->height();
-    w->FontSize->setCurrentIndex(w->FontSize->findText("28"));
-    w->FontSizeChange();
-    EXPECT_EQ(w->Edit1->font().pointSize(), 28);
-    EXPECT_EQ(w->IniSize->text(), "28");
-    EXPECT_GT(w->Edit1->height(), height12);
+    const int height12 = c->Edit1->height();
+    chooseByMouse(c->FontSize, c->FontSize->findText("28"));
+    EXPECT_EQ(c->Edit1->font().pointSize(), 28);
+    EXPECT_EQ(c->IniSize->text(), "28");
+    EXPECT_GT(c->Edit1->height(), height12);
     EXPECT_EQ(bottomGap(), 4);
 }
 
 TEST_F(MainWindowTest, ResizeLayout) {
-    w->resize(500 + (w->width() - w->client->width()), w->height() + 100);
+    w->resize(500 + (w->width() - c->client->width()), w->height() + 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->client->width(), 500);
-    EXPECT_EQ(w->Panel2->x(), -6);
-    EXPECT_EQ(w->Panel2->y(), 36);
-    EXPECT_EQ(w->Panel1->y(), w->client->height() - 33);
-    EXPECT_EQ(w->Panel1->y() - (w->Edit1->y() + w->Edit1->height()), 4);
-    EXPECT_EQ(w->Edit1->x(), 8);
-    EXPECT_EQ(w->Edit1->width(), 500 - 16);
+    EXPECT_EQ(c->client->width(), 500);
+    EXPECT_EQ(c->Panel2->x(), -6);
+    EXPECT_EQ(c->Panel2->y(), 36);
+    EXPECT_EQ(c->Panel1->y(), c->client->height() - 33);
+    EXPECT_EQ(c->Panel1->y() - (c->Edit1->y() + c->Edit1->height()), 4);
+    EXPECT_EQ(c->Edit1->x(), 8);
+    EXPECT_EQ(c->Edit1->width(), 500 - 16);
 }
 
 TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
@@ -162,51 +160,51 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
         QRect rect;
     };
     const Place places[] = {
-        {w->Panel3, {0, 0, 513, 29}},      {w->Favorites, {132, 1, 369, 24}},
-        {w->CopyAll, {44, 0, 53, 29}},     {w->CopySel, {44, 28, 53, 29}},
-        {w->CopyRev, {44, 56, 53, 29}},    {w->Justify, {424, 0, 53, 29}},
-        {w->PasteFav, {424, 28, 53, 29}},  {w->Clear, {424, 56, 53, 29}},
-        {w->CheckBox1, {488, 64, 17, 17}}, {w->Panel1, {0, 196, 513, 33}},
-        {w->Xpos, {60, 9, 25, 16}},        {w->Xlen, {140, 9, 25, 16}},
-        {w->Language, {216, 9, 21, 16}},   {w->Fontlist, {276, 5, 145, 24}},
-        {w->FontSize, {456, 5, 49, 24}},
+        {c->Panel3, {0, 0, 513, 29}},      {c->Favorites, {132, 1, 369, 24}},
+        {c->CopyAll, {44, 0, 53, 29}},     {c->CopySel, {44, 28, 53, 29}},
+        {c->CopyRev, {44, 56, 53, 29}},    {c->Justify, {424, 0, 53, 29}},
+        {c->PasteFav, {424, 28, 53, 29}},  {c->Clear, {424, 56, 53, 29}},
+        {c->CheckBox1, {488, 64, 17, 17}}, {c->Panel1, {0, 196, 513, 33}},
+        {c->Xpos, {60, 9, 25, 16}},        {c->Xlen, {140, 9, 25, 16}},
+        {c->Language, {216, 9, 21, 16}},   {c->Fontlist, {276, 5, 145, 24}},
+        {c->FontSize, {456, 5, 49, 24}},
     };
     for (const auto& p : places)
         EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->objectName().toStdString();
     // The chart and its panel are at least their design height; taller with a font whose
     // line spacing needs it (ChartShowsEveryRowWhole).
-    EXPECT_EQ(w->Panel2->pos(), QPoint(0, 36));
-    EXPECT_EQ(w->Panel2->width(), 513);
-    EXPECT_GE(w->Panel2->height(), 89);
-    EXPECT_EQ(w->Characters->pos(), QPoint(120, 3));
-    EXPECT_EQ(w->Characters->width(), 281);
-    EXPECT_GE(w->Characters->height(), 81);
-    EXPECT_EQ(w->CopyAll->text(), "Cop&y All");
-    EXPECT_EQ(w->CopySel->text(), "Copy &Sel");
-    EXPECT_EQ(w->CopyRev->text(), "Copy &Rev");
-    EXPECT_EQ(w->Justify->text(), "&Justify");
-    EXPECT_EQ(w->PasteFav->text(), "&Paste Fav");
-    EXPECT_EQ(w->Clear->text(), "&Clear");
-    EXPECT_EQ(w->Label12->text(), "Favourite Phrases");
-    EXPECT_EQ(w->Label6->text(), "Expand");
-    EXPECT_EQ(w->Label4->text(), "Position");
-    EXPECT_EQ(w->Label3->text(), "Length");
-    EXPECT_EQ(w->Label5->text(), "Lang.");
-    EXPECT_EQ(w->Label2->text(), "Font");
-    EXPECT_EQ(w->Label1->text(), "Size");
-    EXPECT_EQ(w->client->palette().color(QPalette::Window), QColor(128, 128, 255));
-    EXPECT_EQ(w->Edit1->palette().color(QPalette::Text), QColor(0, 0, 128));
+    EXPECT_EQ(c->Panel2->pos(), QPoint(0, 36));
+    EXPECT_EQ(c->Panel2->width(), 513);
+    EXPECT_GE(c->Panel2->height(), 89);
+    EXPECT_EQ(c->Characters->pos(), QPoint(120, 3));
+    EXPECT_EQ(c->Characters->width(), 281);
+    EXPECT_GE(c->Characters->height(), 81);
+    EXPECT_EQ(c->CopyAll->text(), "Cop&y All");
+    EXPECT_EQ(c->CopySel->text(), "Copy &Sel");
+    EXPECT_EQ(c->CopyRev->text(), "Copy &Rev");
+    EXPECT_EQ(c->Justify->text(), "&Justify");
+    EXPECT_EQ(c->PasteFav->text(), "&Paste Fav");
+    EXPECT_EQ(c->Clear->text(), "&Clear");
+    EXPECT_EQ(c->Label12->text(), "Favourite Phrases");
+    EXPECT_EQ(c->Label6->text(), "Expand");
+    EXPECT_EQ(c->Label4->text(), "Position");
+    EXPECT_EQ(c->Label3->text(), "Length");
+    EXPECT_EQ(c->Label5->text(), "Lang.");
+    EXPECT_EQ(c->Label2->text(), "Font");
+    EXPECT_EQ(c->Label1->text(), "Size");
+    EXPECT_EQ(c->client->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(c->Edit1->palette().color(QPalette::Text), QColor(0, 0, 128));
 }
 
 TEST_F(MainWindowTest, TabVisitsTheControlsInOrder) {
-    const QWidget* expected[] = {w->Fontlist,  w->FontSize,  w->CopyAll, w->CopyRev,
-                                 w->Justify,   w->Clear,     w->CopySel, w->PasteFav,
-                                 w->CheckBox1, w->Favorites, w->Edit1};
+    const QWidget* expected[] = {c->Fontlist,  c->FontSize,  c->CopyAll, c->CopyRev,
+                                 c->Justify,   c->Clear,     c->CopySel, c->PasteFav,
+                                 c->CheckBox1, c->Favorites, c->Edit1};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         const QWidget* focus = QApplication::focusWidget();
         // An editable box hands the focus to its text field.
-        if (focus && focus->parentWidget() == w->Fontlist) focus = w->Fontlist;
+        if (focus && focus->parentWidget() == c->Fontlist) focus = c->Fontlist;
         EXPECT_EQ(focus, next) << next->objectName().toStdString();
     }
 }
@@ -216,24 +214,24 @@ TEST_F(MainWindowTest, MainMenu) {
     QStringList names;
     for (const QAction* a : top) names << a->text();
     EXPECT_EQ(names.join('|'), "&File|&Edit|&Options|&Help");
-    EXPECT_EQ(captions(w->File1).join('|'), "&Save Favourites|-|E&xit");
-    EXPECT_EQ(captions(w->Edit2).join('|'),
+    EXPECT_EQ(captions(c->File1).join('|'), "&Save Favourites|-|E&xit");
+    EXPECT_EQ(captions(c->Edit2).join('|'),
               "Cu&t|&Copy|Copy &Unicode|&Paste|Sel&ect All|-|&Add to Favourites|&Delete "
               "Favourite");
-    EXPECT_EQ(captions(w->Options1).join('|'),
+    EXPECT_EQ(captions(c->Options1).join('|'),
               "&Justify Length   [72]|&Keyboard|&Language|&Hebrew Autocorrect|-|&Autosave "
               "Options|Autosave &Favourites|Save &Window Settings|-|&Save Options");
-    EXPECT_EQ(captions(w->Keyboard1).join('|'), "&English|&Hebrew");
-    EXPECT_EQ(captions(w->Language1).join('|'), "&English|&Hebrew");
-    EXPECT_EQ(captions(w->Help1).join('|'), "&Using Zemba    |&About");
-    EXPECT_EQ(w->Cut1->shortcut(), QKeySequence("Ctrl+X"));
-    EXPECT_EQ(w->Copy1->shortcut(), QKeySequence("Ctrl+C"));
-    EXPECT_EQ(w->CopyUnicode1->shortcut(), QKeySequence("Ctrl+Shift+C"));
-    EXPECT_EQ(w->Paste1->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(w->SelectAll1->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_EQ(w->English2->shortcut(), QKeySequence("Ctrl+E"));
-    EXPECT_EQ(w->Hebrew2->shortcut(), QKeySequence("Ctrl+H"));
-    EXPECT_EQ(w->UsingZemba1->shortcut(), QKeySequence("F1"));
+    EXPECT_EQ(captions(c->Keyboard1).join('|'), "&English|&Hebrew");
+    EXPECT_EQ(captions(c->Language1).join('|'), "&English|&Hebrew");
+    EXPECT_EQ(captions(c->Help1).join('|'), "&Using Zemba    |&About");
+    EXPECT_EQ(c->Cut1->shortcut(), QKeySequence("Ctrl+X"));
+    EXPECT_EQ(c->Copy1->shortcut(), QKeySequence("Ctrl+C"));
+    EXPECT_EQ(c->CopyUnicode1->shortcut(), QKeySequence("Ctrl+Shift+C"));
+    EXPECT_EQ(c->Paste1->shortcut(), QKeySequence("Ctrl+V"));
+    EXPECT_EQ(c->SelectAll1->shortcut(), QKeySequence("Ctrl+A"));
+    EXPECT_EQ(c->English2->shortcut(), QKeySequence("Ctrl+E"));
+    EXPECT_EQ(c->Hebrew2->shortcut(), QKeySequence("Ctrl+H"));
+    EXPECT_EQ(c->UsingZemba1->shortcut(), QKeySequence("F1"));
     for (const char* name : {"N1", "N2", "N3", "N4"})
         EXPECT_TRUE(w->findChild<QAction*>(name) && w->findChild<QAction*>(name)->isSeparator());
 }
@@ -241,12 +239,12 @@ TEST_F(MainWindowTest, MainMenu) {
 TEST_F(MainWindowTest, HebrewKeyboardChart) {
     const QByteArray chart = "Hebrew English Characters\r\n\r\n" + letterRow() + "\r\n" +
                              ",arem.p;gxbinokflhyjzuvsdct\r\n";
-    EXPECT_EQ(w->Characters->bytes(), chart);
-    w->Hebrew1->trigger(); // again: same chart, same checks
-    EXPECT_EQ(w->Characters->bytes(), chart);
-    EXPECT_TRUE(w->Hebrew1->isChecked());
-    EXPECT_FALSE(w->English1->isChecked());
-    const QList<QByteArray> shown = w->Characters->shownLines();
+    EXPECT_EQ(c->Characters->bytes(), chart);
+    c->Hebrew1->trigger(); // again: same chart, same checks
+    EXPECT_EQ(c->Characters->bytes(), chart);
+    EXPECT_TRUE(c->Hebrew1->isChecked());
+    EXPECT_FALSE(c->English1->isChecked());
+    const QList<QByteArray> shown = c->Characters->shownLines();
     ASSERT_EQ(shown.size(), 4);
     EXPECT_EQ(shown[0], "Hebrew English Characters");
     EXPECT_EQ(shown[1], "");
@@ -257,26 +255,26 @@ TEST_F(MainWindowTest, HebrewKeyboardChart) {
 // Web Hebrew font, whose line spacing is roomier than the design's), and the chart's panel
 // stays clear of the edit field.
 TEST_F(MainWindowTest, ChartShowsEveryRowWhole) {
-    const qreal lineSpacing = QFontMetricsF(w->Characters->font()).height();
-    const int height = w->Characters->height();
-    for (QAction* keyboard : {w->English1, w->Hebrew1}) {
+    const qreal lineSpacing = QFontMetricsF(c->Characters->font()).height();
+    const int height = c->Characters->height();
+    for (QAction* keyboard : {c->English1, c->Hebrew1}) {
         keyboard->trigger();
-        const auto rows = w->Characters->shownLines().size();
+        const auto rows = c->Characters->shownLines().size();
         EXPECT_LE(qreal(rows) * lineSpacing, height) << keyboard->objectName().toStdString();
-        EXPECT_EQ(w->Characters->height(), height); // the same for either keyboard
+        EXPECT_EQ(c->Characters->height(), height); // the same for either keyboard
     }
-    EXPECT_LE(w->Characters->geometry().bottom(), w->Panel2->height());
-    EXPECT_LT(w->Panel2->geometry().bottom(), w->Edit1->y());
+    EXPECT_LE(c->Characters->geometry().bottom(), c->Panel2->height());
+    EXPECT_LT(c->Panel2->geometry().bottom(), c->Edit1->y());
 }
 
 TEST_F(MainWindowTest, EnglishKeyboardChartShowsEachKeyUnderItsLetter) {
     useEnglishKeyboard();
-    EXPECT_TRUE(w->English1->isChecked());
-    EXPECT_FALSE(w->Hebrew1->isChecked());
-    EXPECT_TRUE(w->Characters->bytes().endsWith("Y   vA jVe"));
+    EXPECT_TRUE(c->English1->isChecked());
+    EXPECT_FALSE(c->Hebrew1->isChecked());
+    EXPECT_TRUE(c->Characters->bytes().endsWith("Y   vA jVe"));
     // As shown: title, the third table's keys, the letters, the main keys and the second
     // table's keys, each row ending in the alef column at the right.
-    const QList<QByteArray> shown = w->Characters->shownLines();
+    const QList<QByteArray> shown = c->Characters->shownLines();
     ASSERT_EQ(shown.size(), 5) << shown.join('\n').toStdString();
     EXPECT_EQ(shown[0], "Hebrew English Characters");
     const auto right = [](const QByteArray& row, int columns) { return row.right(columns); };
@@ -290,22 +288,22 @@ TEST_F(MainWindowTest, EnglishKeyboardChartShowsEachKeyUnderItsLetter) {
 
 TEST_F(MainWindowTest, LanguageSwitchByShortcut) {
     setLine("abcde", 2);
-    QTest::keyClick(w->Edit1, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_TRUE(w->English2->isChecked());
-    EXPECT_FALSE(w->Hebrew2->isChecked());
-    EXPECT_EQ(w->Language->bytes(), "E");
+    QTest::keyClick(c->Edit1, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(c->English2->isChecked());
+    EXPECT_FALSE(c->Hebrew2->isChecked());
+    EXPECT_EQ(c->Language->bytes(), "E");
     EXPECT_EQ(pos(), "2");
-    QTest::keyClick(w->Edit1, Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(w->Hebrew2->isChecked());
-    EXPECT_EQ(w->Language->bytes(), "\xF2");
+    QTest::keyClick(c->Edit1, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(c->Hebrew2->isChecked());
+    EXPECT_EQ(c->Language->bytes(), "\xF2");
     EXPECT_EQ(pos(), "3");      // counted from the right end
     EXPECT_EQ(line(), "abcde"); // the shortcut went to the menu, not into the line
 }
 
 TEST_F(MainWindowTest, MenuShortcutsWinOverTheFocusedControl) {
-    w->Fontlist->setFocus();
+    c->Fontlist->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-    EXPECT_TRUE(w->English2->isChecked());
+    EXPECT_TRUE(c->English2->isChecked());
 }
 
 TEST_F(MainWindowTest, ErrorsEscapingAHandlerAreReportedAndTheProgramGoesOn) {
@@ -318,8 +316,8 @@ TEST_F(MainWindowTest, ErrorsEscapingAHandlerAreReportedAndTheProgramGoesOn) {
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
     EXPECT_EQ(messages[0].text, "Broken 7.");
     // A conversion failing inside a handler: the size chooser without a current item.
-    w->FontSize->setCurrentIndex(-1);
-    guarded([this] { w->FontSizeChange(); });
+    c->FontSize->setCurrentIndex(-1);
+    emit c->FontSize->activated(-1);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, "'' is not a valid integer value.");
     EXPECT_EQ(applicationTitle(), "Window_tests");

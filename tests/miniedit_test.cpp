@@ -26,42 +26,46 @@ class MiniEditTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        m = new Ttwind(w.get());
+        m = new Ttwind(*w, w.get());
+        mc.emplace(m);
     }
     void expand() {
-        QTest::mouseClick(w->CheckBox1, Qt::LeftButton);
-        ASSERT_TRUE(w->CheckBox1->isChecked());
+        QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
+        ASSERT_TRUE(c->CheckBox1->isChecked());
     }
     // A line typed into the main window in English language mode, then Enter.
     void enterLine(const QByteArray& visual) {
         setLine(visual, 0);
-        QTest::keyClick(w->Edit1, Qt::Key_Return);
+        QTest::keyClick(c->Edit1, Qt::Key_Return);
     }
-    std::string logical() const { return m->EngMemo.logical(); }
-    std::string view() const { return m->EngMemo.view(); }
-    // Puts the view's caret at `offset` with a click's caret mapping.
+    std::string logical() const { return m->model().logical(); }
+    std::string view() const { return m->model().view(); }
+    // Puts the view's caret at `offset` with a click there, which maps it.
     void caretAt(std::int64_t offset) {
-        m->HebMemo->setCaret(offset);
-        m->HebMemoClick();
+        mc->HebMemo->setCaret(offset);
+        const QPointF at = mc->HebMemo->caretPoint();
+        QTest::mouseClick(mc->HebMemo, Qt::LeftButton, {}, QPoint(qRound(at.x()), int(at.y()) + 2));
+        ASSERT_EQ(mc->HebMemo->caret(), offset);
     }
-    void typeInView(const char* keys) { QTest::keyClicks(m->HebMemo, QString::fromLatin1(keys)); }
+    void typeInView(const char* keys) { QTest::keyClicks(mc->HebMemo, QString::fromLatin1(keys)); }
 
     Ttwind* m = nullptr;
+    std::optional<MiniControls> mc;
 };
 
 TEST_F(MiniEditTest, CreatedHiddenBelowTheMainWindowWithTheFieldsFont) {
     EXPECT_FALSE(m->isVisible());
     EXPECT_EQ(m->windowTitle(), "Zemba Mini-edit");
     EXPECT_EQ(m->size(), QSize(539, 152));
-    EXPECT_EQ(m->HebMemo->font().family(), w->Edit1->font().family());
-    EXPECT_EQ(m->HebMemo->font().pointSize(), w->Edit1->font().pointSize());
+    EXPECT_EQ(mc->HebMemo->font().family(), c->Edit1->font().family());
+    EXPECT_EQ(mc->HebMemo->font().pointSize(), c->Edit1->font().pointSize());
     EXPECT_EQ(m->pos().x(), w->frameGeometry().left());
     EXPECT_EQ(m->pos().y(), w->frameGeometry().bottom() + 2);
-    EXPECT_EQ(m->totl->text(), "0");
-    EXPECT_EQ(m->PasteFav->text(), "Paste Re&v");
-    EXPECT_EQ(m->CopyAll->text(), "Cop&y All");
-    EXPECT_EQ(m->CopyRev->text(), "Copy &Rev");
-    EXPECT_EQ(m->Clear->text(), "Clear");
+    EXPECT_EQ(mc->totl->text(), "0");
+    EXPECT_EQ(mc->PasteFav->text(), "Paste Re&v");
+    EXPECT_EQ(mc->CopyAll->text(), "Cop&y All");
+    EXPECT_EQ(mc->CopyRev->text(), "Copy &Rev");
+    EXPECT_EQ(mc->Clear->text(), "Clear");
 }
 
 TEST_F(MiniEditTest, ExpandShowsAndHidesAndTheCloseBoxOnlyHides) {
@@ -74,14 +78,14 @@ TEST_F(MiniEditTest, ExpandShowsAndHidesAndTheCloseBoxOnlyHides) {
     EXPECT_EQ(logical(), "cba\r\n");
     m->close();
     EXPECT_FALSE(m->isVisible());
-    EXPECT_TRUE(w->CheckBox1->isChecked());
+    EXPECT_TRUE(c->CheckBox1->isChecked());
     enterLine("de"); // still fed while hidden
     EXPECT_EQ(logical(), "cba\r\ned");
-    QTest::mouseClick(w->CheckBox1, Qt::LeftButton); // unchecks; the window stays hidden
+    QTest::mouseClick(c->CheckBox1, Qt::LeftButton); // unchecks; the window stays hidden
     EXPECT_FALSE(m->isVisible());
     enterLine("zz");
     EXPECT_EQ(logical(), "cba\r\ned");
-    QTest::mouseClick(w->CheckBox1, Qt::LeftButton);
+    QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
     EXPECT_TRUE(m->isVisible());
 }
 
@@ -89,14 +93,14 @@ TEST_F(MiniEditTest, FeedJoinsLinesAsTheyCome) {
     expand();
     enterLine("abc");
     EXPECT_EQ(view(), "abc\r\n");
-    EXPECT_EQ(m->totl->text(), "1");
+    EXPECT_EQ(mc->totl->text(), "1");
     enterLine("de");
     EXPECT_EQ(logical(), "cba\r\ned");
-    EXPECT_EQ(m->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), "2");
     enterLine("fg");
     EXPECT_EQ(logical(), "cba\r\nedgf");
     EXPECT_EQ(view(), "abc\r\nfgde\r\n");
-    EXPECT_EQ(m->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), "2");
     enterLine(""); // an empty line into a text that is not empty changes nothing
     EXPECT_EQ(logical(), "cba\r\nedgf");
 }
@@ -105,32 +109,31 @@ TEST_F(MiniEditTest, TheFourButtons) {
     expand();
     enterLine("abc");
     enterLine("de");
-    m->CopyAll->click();
+    mc->CopyAll->click();
     EXPECT_EQ(clipboardBytes(), "abc\r\nde\r\n");
-    m->CopyRev->click();
+    mc->CopyRev->click();
     EXPECT_EQ(clipboardBytes(), "cba\r\ned");
 
     // Paste Rev: into "abc" at its end, "xy" goes in as logical text and shows reversed.
-    m->Clear->click();
+    mc->Clear->click();
     EXPECT_EQ(logical(), "");
     EXPECT_EQ(view(), "");
-    EXPECT_EQ(m->totl->text(), "2"); // until the next change
+    EXPECT_EQ(mc->totl->text(), "2"); // until the next change
     putBytesOnClipboard("xy");
-    m->EngMemo.setLogical("abc");
-    m->EngMemoChange();
+    m->setLogicalText("abc");
     caretAt(0); // the left end of the view line is the end of the logical line
     ASSERT_EQ(m->caret().offset, 3);
-    m->PasteFav->click();
+    mc->PasteFav->click();
     EXPECT_EQ(logical(), "abcxy");
     EXPECT_EQ(view(), "yxcba\r\n");
     EXPECT_EQ(m->caret().offset, 2); // view caret 3, mirrored
-    EXPECT_EQ(m->xstart->text(), "2");
+    EXPECT_EQ(mc->xstart->text(), "2");
 
     // Empty Mini-edit: both copies put empty text on the clipboard.
-    m->Clear->click();
-    m->CopyAll->click();
+    mc->Clear->click();
+    mc->CopyAll->click();
     EXPECT_EQ(clipboardBytes(), "");
-    m->CopyRev->click();
+    mc->CopyRev->click();
     EXPECT_EQ(clipboardBytes(), "");
 }
 
@@ -138,52 +141,50 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     expand();
     enterLine("123 \xED\xE5\xEC\xF9"); // shown as typed: a Hebrew word, then a number
     // A second line, stored reversed as fed lines are: the view shows "ba (\xE0)".
-    m->EngMemo.setLogical(m->EngMemo.logical() + ")\xE0( ab\r\n");
-    m->EngMemoChange();
+    m->setLogicalText(m->model().logical() + ")\xE0( ab\r\n");
     m->activateWindow(); // the user turns to the Mini-edit
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
-    QTest::keyClick(m->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום 123\n(א) ba\n"));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kRawMimeType));
 
     // Paste Rev takes Unicode Hebrew in reading order, as it comes.
-    m->Clear->click();
+    mc->Clear->click();
     QGuiApplication::clipboard()->setText(QString::fromUtf8("שלום 12"));
-    m->PasteFav->click();
+    mc->PasteFav->click();
     EXPECT_EQ(logical(), "\xF9\xEC\xE5\xED 12");
 }
 
 TEST_F(MiniEditTest, TypingIntoTheView) {
     expand();
     useEnglishKeyboard();
-    m->EngMemo.setLogical("abc");
-    m->EngMemoChange();
+    m->setLogicalText("abc");
     caretAt(2); // between b and a in the view "cba": logical caret between a and b
     ASSERT_EQ(m->caret().offset, 1);
     typeInView("T"); // tav, placed at the caret in reading order
     EXPECT_EQ(logical(), "a\xFA"
                          "bc");
-    EXPECT_EQ(m->HebMemo->caret(), 2); // the view "cb\xFA" "a": just left of the new letter
-    EXPECT_EQ(m->caret().offset, 2);   // mapped again at key release
+    EXPECT_EQ(mc->HebMemo->caret(), 2); // the view "cb\xFA" "a": just left of the new letter
+    EXPECT_EQ(m->caret().offset, 2);    // mapped again at key release
 
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // removes it again
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace); // removes it again
     EXPECT_EQ(logical(), "abc");
     EXPECT_EQ(m->caret().offset, 1);
 
-    QTest::keyClick(m->HebMemo, Qt::Key_Return); // splits the line at the caret
+    QTest::keyClick(mc->HebMemo, Qt::Key_Return); // splits the line at the caret
     EXPECT_EQ(logical(), "a\r\nbc");
-    EXPECT_EQ(m->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), "2");
 
     caretAt(5); // right end of "cb": the start of the logical line "bc"
     ASSERT_EQ(m->caret().offset, 3);
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // joins the lines
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace); // joins the lines
     EXPECT_EQ(logical(), "abc");
 
     // Digits are inserted in no mode; English language: only Backspace, Enter and a space
     // after a right-to-left letter edit.
     typeInView("5");
     useEnglishLanguage();
-    w->LastKeyHebrew = false;
+    w->lastKeyHebrew() = false;
     typeInView("a ");
     EXPECT_EQ(logical(), "abc");
 }
@@ -191,10 +192,9 @@ TEST_F(MiniEditTest, TypingIntoTheView) {
 TEST_F(MiniEditTest, BackspaceEditsWithTheHebrewKeyboardToo) {
     expand();
     useHebrewKeyboard();
-    m->EngMemo.setLogical("abc");
-    m->EngMemoChange();
+    m->setLogicalText("abc");
     caretAt(0); // the end of "abc"
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
     EXPECT_EQ(logical(), "ab");
     typeInView(" "); // the Hebrew keyboard places a space right to left
     EXPECT_EQ(logical(), "ab ");
@@ -206,14 +206,14 @@ TEST_F(MiniEditTest, TypingAfterClearStaysInsideTheText) {
     enterLine("abcdef");
     enterLine("ghij");
     caretAt(0);
-    m->Clear->click();
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace); // removes nothing
+    mc->Clear->click();
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace); // removes nothing
     EXPECT_EQ(logical(), "");
     typeInView("S");
     EXPECT_EQ(logical(), "\xF9");
-    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Return);
     EXPECT_EQ(logical(), "\xF9\r\n");
-    EXPECT_LE(m->HebMemo->caret(), std::int64_t(view().size()));
+    EXPECT_LE(mc->HebMemo->caret(), std::int64_t(view().size()));
 }
 
 // Words that wrap onto the next lines as they are typed still read in the order typed, and a
@@ -226,20 +226,19 @@ TEST_F(MiniEditTest, TypingAcrossLineBreaksThatMove) {
         typeInView("Slom ");
         typed += "\xF9\xEC\xE5\xEE ";
     }
-    ASSERT_GT(m->EngMemo.lineCount(), 3u);
+    ASSERT_GT(m->model().lineCount(), 3u);
     EXPECT_EQ(logical(), typed);
 
     // Backspace at the start of the second line's first word: the blank before it goes and
     // the word comes up.
-    const std::size_t second = m->EngMemo.lines()[1].logicalStart;
-    m->HebMemo->setCaret(m->EngMemo.viewOffsetOf(std::int64_t(second)));
-    m->HebMemoClick();
+    const std::size_t second = m->model().lines()[1].logicalStart;
+    caretAt(m->model().viewOffsetOf(std::int64_t(second)));
     ASSERT_EQ(m->caret().offset, std::int64_t(second));
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
     typed.erase(second - 1, 1);
     EXPECT_EQ(logical(), typed);
     EXPECT_EQ(m->caret().offset, std::int64_t(second - 1));
-    QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
     typed.erase(second - 2, 1);
     EXPECT_EQ(logical(), typed);
 }
@@ -248,25 +247,24 @@ TEST_F(MiniEditTest, TypingAcrossLineBreaksThatMove) {
 TEST_F(MiniEditTest, HeldKeysActAtTheCurrentCaret) {
     expand();
     useEnglishKeyboard();
-    m->EngMemo.setLogical("abcdef");
-    m->EngMemoChange();
+    m->setLogicalText("abcdef");
     caretAt(0); // the end of "abcdef"
-    for (int i = 0; i < 4; ++i) QTest::keyPress(m->HebMemo, Qt::Key_Backspace);
-    QTest::keyRelease(m->HebMemo, Qt::Key_Backspace);
+    for (int i = 0; i < 4; ++i) QTest::keyPress(mc->HebMemo, Qt::Key_Backspace);
+    QTest::keyRelease(mc->HebMemo, Qt::Key_Backspace);
     EXPECT_EQ(logical(), "ab");
     EXPECT_EQ(m->caret().offset, 2);
 
-    for (int i = 0; i < 3; ++i) QTest::keyPress(m->HebMemo, 'S');
-    QTest::keyRelease(m->HebMemo, 'S');
+    for (int i = 0; i < 3; ++i) QTest::keyPress(mc->HebMemo, 'S');
+    QTest::keyRelease(mc->HebMemo, 'S');
     typeInView("l");
     EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xEC");
     EXPECT_EQ(m->caret().offset, 6);
-    EXPECT_EQ(m->xstart->text(), "6");
+    EXPECT_EQ(mc->xstart->text(), "6");
 
     // A letter typed while an arrow key is still down goes where the arrow took the caret.
-    QTest::keyPress(m->HebMemo, Qt::Key_Right); // one byte toward the start, before the l
+    QTest::keyPress(mc->HebMemo, Qt::Key_Right); // one byte toward the start, before the l
     typeInView("T");
-    QTest::keyRelease(m->HebMemo, Qt::Key_Right);
+    QTest::keyRelease(mc->HebMemo, Qt::Key_Right);
     EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xFA\xEC");
 }
 
@@ -275,19 +273,18 @@ TEST_F(MiniEditTest, HeldKeysActAtTheCurrentCaret) {
 TEST_F(MiniEditTest, EnterAndClearLeaveTheCaretWhereTheNextLetterGoes) {
     expand();
     useEnglishKeyboard();
-    m->EngMemo.setLogical("abc");
-    m->EngMemoChange();
+    m->setLogicalText("abc");
     caretAt(0);
-    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Return);
     typeInView("S");
     EXPECT_EQ(logical(), "abc\r\n\xF9");
     caretAt(2); // between b and a in the view "cba": a|bc
-    QTest::keyClick(m->HebMemo, Qt::Key_Return);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Return);
     typeInView("l");
     EXPECT_EQ(logical(), "a\r\n\xEC"
                          "bc\r\n\xF9");
 
-    m->Clear->click();
+    mc->Clear->click();
     typeInView("Slom");
     EXPECT_EQ(logical(), "\xF9\xEC\xE5\xEE");
 }
@@ -298,32 +295,31 @@ TEST_F(MiniEditTest, MenuShortcutsWorkInTheMiniEdit) {
     expand();
     m->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-    m->HebMemo->setFocus();
-    QTest::keyClick(m->HebMemo, Qt::Key_E, Qt::ControlModifier);
-    EXPECT_TRUE(w->English2->isChecked());
-    QTest::keyClick(m->HebMemo, Qt::Key_H, Qt::ControlModifier);
-    EXPECT_TRUE(w->Hebrew2->isChecked());
-    QTest::keyClick(m->HebMemo, Qt::Key_F1);
+    mc->HebMemo->setFocus();
+    QTest::keyClick(mc->HebMemo, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(c->English2->isChecked());
+    QTest::keyClick(mc->HebMemo, Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(c->Hebrew2->isChecked());
+    QTest::keyClick(mc->HebMemo, Qt::Key_F1);
     EXPECT_EQ(w->findChildren<THelpscreens*>().size(), 1);
 
     m->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m));
-    m->EngMemo.setLogical("abc");
-    m->EngMemoChange();
-    m->HebMemo->setCaret(0);
-    QTest::keyClick(m->HebMemo, Qt::Key_Right, Qt::ShiftModifier);
-    QTest::keyClick(m->HebMemo, Qt::Key_C, Qt::ControlModifier);
+    m->setLogicalText("abc");
+    mc->HebMemo->setCaret(0);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(clipboardBytes(), "c");
 }
 
 // The caret numbers have room for six digits.
 TEST_F(MiniEditTest, CaretNumbersFitSixDigits) {
-    const QLabel* labels[] = {m->xstart, m->ystart, m->totl};
+    const QLabel* labels[] = {mc->xstart, mc->ystart, mc->totl};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         const QLabel* l = labels[i];
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance("999999")) << i;
         EXPECT_LE(l->geometry().right(), m->width()) << i;
-        EXPECT_GT(l->geometry().left(), m->Clear->geometry().right()) << i;
+        EXPECT_GT(l->geometry().left(), mc->Clear->geometry().right()) << i;
         if (i > 0) {
             EXPECT_GT(l->geometry().left(), labels[i - 1]->geometry().right()) << i;
         }
@@ -336,9 +332,9 @@ TEST_F(MiniEditTest, HebrewKeyboardReadsTheKeysPlace) {
     expand();
     useHebrewKeyboard();
     caretAt(0);
-    clickNativeKey(m->HebMemo, 38, QString(QChar(0x05E9))); // shin
-    clickNativeKey(m->HebMemo, 48, ",");
-    clickNativeKey(m->HebMemo, 61, ".");
+    clickNativeKey(mc->HebMemo, 38, QString(QChar(0x05E9))); // shin
+    clickNativeKey(mc->HebMemo, 48, ",");
+    clickNativeKey(mc->HebMemo, 61, ".");
     EXPECT_EQ(logical(), "\xF9,.");
 }
 
@@ -350,16 +346,16 @@ TEST_F(MiniEditTest, KeysAndClicksMoveTheCaretInsideTheText) {
                             Qt::Key_Home, Qt::Key_End,   Qt::Key_PageUp, Qt::Key_PageDown};
     for (int i = 0; i < 400; ++i) {
         const auto mods = (i % 3 == 0) ? Qt::ShiftModifier : Qt::NoModifier;
-        QTest::keyClick(m->HebMemo, keys[(i * 7) % 8], i % 11 == 0 ? Qt::ControlModifier : mods);
-        ASSERT_GE(m->HebMemo->caret(), 0);
-        ASSERT_LE(m->HebMemo->caret(), size);
+        QTest::keyClick(mc->HebMemo, keys[(i * 7) % 8], i % 11 == 0 ? Qt::ControlModifier : mods);
+        ASSERT_GE(mc->HebMemo->caret(), 0);
+        ASSERT_LE(mc->HebMemo->caret(), size);
         ASSERT_GE(m->caret().offset, 0);
         ASSERT_LE(m->caret().offset, std::int64_t(logical().size()));
     }
-    QTest::mouseClick(m->HebMemo, Qt::LeftButton, {}, QPoint(530, 5));
+    QTest::mouseClick(mc->HebMemo, Qt::LeftButton, {}, QPoint(530, 5));
     EXPECT_LE(m->caret().offset, std::int64_t(logical().size()));
-    QTest::mouseClick(m->HebMemo, Qt::LeftButton, {}, QPoint(2, 100));
-    EXPECT_LE(m->HebMemo->caret(), size);
+    QTest::mouseClick(mc->HebMemo, Qt::LeftButton, {}, QPoint(2, 100));
+    EXPECT_LE(mc->HebMemo->caret(), size);
 }
 
 TEST_F(MiniEditTest, HostilePastes) {
@@ -368,13 +364,13 @@ TEST_F(MiniEditTest, HostilePastes) {
     for (int i = 0; i < big.size(); i += 13) big[i] = ' ';
     for (const QByteArray& paste : {big, QByteArray("\r\r\n\n\r", 5),
                                     QByteArray("\0\x01\xFF\x80", 4), QByteArray(70000, ' ')}) {
-        m->Clear->click();
+        mc->Clear->click();
         putBytesOnClipboard(paste);
-        m->PasteFav->click();
+        mc->PasteFav->click();
         EXPECT_EQ(logical(), paste.toStdString());
-        EXPECT_LE(m->HebMemo->caret(), std::int64_t(view().size()));
-        m->HebMemo->grab(); // drawn without trouble
+        EXPECT_LE(mc->HebMemo->caret(), std::int64_t(view().size()));
+        mc->HebMemo->grab(); // drawn without trouble
         typeInView("b");
-        QTest::keyClick(m->HebMemo, Qt::Key_Backspace);
+        QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
     }
 }

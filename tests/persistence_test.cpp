@@ -61,35 +61,34 @@ TEST_F(FirstRunTest, ShowingTheWindowLeavesACompleteOptionsFile) {
 TEST_F(FirstRunTest, WhatEachActionWrites) {
     const QString ini = configFile("ZEMBA.INI");
     const auto saved = [&] { return IniText(readAll(ini).toStdString()); };
-    w->English1->trigger();
+    c->English1->trigger();
     EXPECT_EQ(saved().read("Editor", "Keyboard"), "English");
-    w->English2->trigger();
+    c->English2->trigger();
     EXPECT_EQ(saved().read("Editor", "Language"), "English");
-    w->Autocorrect1->trigger();
+    c->Autocorrect1->trigger();
     EXPECT_EQ(saved().read("Editor", "Autocorrect"), "0");
-    w->FontSize->setCurrentIndex(w->FontSize->findText("20"));
-    w->FontSizeChange();
+    chooseByMouse(c->FontSize, c->FontSize->findText("20"));
     EXPECT_EQ(saved().read("Editor", "FontSize"), "20");
 
     // Switching autosave off writes once; later changes wait for Save Options.
-    w->AutosaveOption1->trigger();
+    c->AutosaveOption1->trigger();
     EXPECT_EQ(saved().read("Options", "Autosave Options"), "0");
-    w->Hebrew1->trigger();
-    w->SaveWindowSettings1->trigger();
-    w->AutosaveFavourites1->trigger();
+    c->Hebrew1->trigger();
+    c->SaveWindowSettings1->trigger();
+    c->AutosaveFavourites1->trigger();
     EXPECT_EQ(saved().read("Editor", "Keyboard"), "English");
     EXPECT_EQ(saved().read("Options", "Save Window Settings"), "0");
-    w->Save1->trigger();
+    c->Save1->trigger();
     EXPECT_EQ(saved().read("Editor", "Keyboard"), "Hebrew");
     EXPECT_EQ(saved().read("Options", "Save Window Settings"), "1");
     EXPECT_EQ(saved().read("Options", "Autosave Favourites"), "0");
-    w->AutosaveOption1->trigger(); // on again: written at once
+    c->AutosaveOption1->trigger(); // on again: written at once
     EXPECT_EQ(saved().read("Options", "Autosave Options"), "1");
 
     // Editing text and the favourites commands write no options.
     QFile::remove(ini);
     setLine("abc", 0);
-    w->AddtoFavourites1->trigger();
+    c->AddtoFavourites1->trigger();
     EXPECT_FALSE(QFile::exists(ini));
 }
 
@@ -98,7 +97,7 @@ TEST_F(FirstRunTest, ANewKeyValueReplacesTheOldInPlaceAndForeignLinesStay) {
     QByteArray content = readAll(ini);
     content.replace("[Editor]\r\n", "[Editor]\r\n; keep me\r\nMine=1\r\n");
     writeAll(ini, content);
-    w->English1->trigger();
+    c->English1->trigger();
     const QByteArray after = readAll(ini);
     EXPECT_TRUE(after.contains("[Editor]\r\n; keep me\r\nMine=1\r\nJustify=72\r\n"));
     EXPECT_TRUE(after.contains("Keyboard=English\r\n"));
@@ -125,7 +124,7 @@ TEST_F(FirstRunTest, EveryResizeSavesOnceAndReportsAfterTheEvent) {
             << size.width() << "x" << size.height();
         QTest::qWait(20);
         ASSERT_EQ(messages.size(), 1u) << size.width() << "x" << size.height();
-        EXPECT_EQ(messages[0].text, "Unable to write to " + w->IniFile->text() + ".");
+        EXPECT_EQ(messages[0].text, "Unable to write to " + c->IniFile->text() + ".");
     }
     EXPECT_EQ(insideEvent, 0);
     setMessageSink(tests);
@@ -158,17 +157,17 @@ TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
                                "Autosave Options=0\r\nAutosave Favourites=-1\r\n"
                                "[Windows]\r\nWinleft=40\r\nWinwidth=600\r\nWinheight=300\r\n";
     start(content);
-    EXPECT_TRUE(w->Hebrew1->isChecked());  // only "English" itself selects English
-    EXPECT_TRUE(w->English2->isChecked()); // only "Hebrew" itself selects Hebrew
-    EXPECT_EQ(w->Language->bytes(), "E");
-    EXPECT_TRUE(w->Autocorrect1->isChecked()); // a word reads as the default, on
-    EXPECT_TRUE(w->SaveWindowSettings1->isChecked());
-    EXPECT_FALSE(w->AutosaveOption1->isChecked());
-    EXPECT_TRUE(w->AutosaveFavourites1->isChecked());
-    EXPECT_EQ(w->JustLen->text(), "7 "); // quotes dropped, the blank inside kept
-    EXPECT_EQ(w->JustifyLength1->text(), "&Justify Length   [7 ]");
-    EXPECT_EQ(w->Inifont->text(), "FreeMono"); // as the installed font spells it
-    EXPECT_EQ(w->Edit1->font().pointSize(), 16);
+    EXPECT_TRUE(c->Hebrew1->isChecked());  // only "English" itself selects English
+    EXPECT_TRUE(c->English2->isChecked()); // only "Hebrew" itself selects Hebrew
+    EXPECT_EQ(c->Language->bytes(), "E");
+    EXPECT_TRUE(c->Autocorrect1->isChecked()); // a word reads as the default, on
+    EXPECT_TRUE(c->SaveWindowSettings1->isChecked());
+    EXPECT_FALSE(c->AutosaveOption1->isChecked());
+    EXPECT_TRUE(c->AutosaveFavourites1->isChecked());
+    EXPECT_EQ(c->JustLen->text(), "7 "); // quotes dropped, the blank inside kept
+    EXPECT_EQ(c->JustifyLength1->text(), "&Justify Length   [7 ]");
+    EXPECT_EQ(c->Inifont->text(), "FreeMono"); // as the installed font spells it
+    EXPECT_EQ(c->Edit1->font().pointSize(), 16);
     EXPECT_EQ(w->pos().x(), 40);
     EXPECT_EQ(w->pos().y(), 179); // missing: the default
     EXPECT_EQ(w->size(), QSize(600, 300));
@@ -185,10 +184,10 @@ TEST_F(OptionsFileTest, OddValues) {
     ASSERT_EQ(messagesAtStartup.size(), 1u);
     EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Error);
     EXPECT_EQ(messagesAtStartup[0].text, "'' is not a valid integer value.");
-    EXPECT_EQ(w->Inifont->text(), "");
-    EXPECT_EQ(w->JustLen->text(), "7"); // blanks around a value are not read
-    EXPECT_FALSE(w->Autocorrect1->isChecked());
-    EXPECT_EQ(w->FontSize->currentIndex(), -1);
+    EXPECT_EQ(c->Inifont->text(), "");
+    EXPECT_EQ(c->JustLen->text(), "7"); // blanks around a value are not read
+    EXPECT_FALSE(c->Autocorrect1->isChecked());
+    EXPECT_EQ(c->FontSize->currentIndex(), -1);
     EXPECT_EQ(w->size(), QSize(513, 229 + w->menuBar()->height())); // window keys ignored
 }
 
@@ -205,7 +204,7 @@ TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
         EXPECT_LE(w->width(), std::max(desktop.width(), 600));
         EXPECT_LE(w->height(), std::max(desktop.height(), 600));
-        EXPECT_LE(w->JustLen->text().size(), 1023);
+        EXPECT_LE(c->JustLen->text().size(), 1023);
     }
 }
 
@@ -215,14 +214,14 @@ TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     start("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
           "2\r\n"
           "[Options]\r\nAutosave Options=0\r\n");
-    EXPECT_TRUE(w->English1->isChecked());
-    EXPECT_EQ(w->IniSize->text(), QString::fromLatin1("1\xE9"
+    EXPECT_TRUE(c->English1->isChecked());
+    EXPECT_EQ(c->IniSize->text(), QString::fromLatin1("1\xE9"
                                                       "2"));
     const QString dir = config.path() + "/zemba/";
     writeAll(dir + "ZEMBA.INI.a1B2c3", "left by a save that was cut short");
     writeAll(dir + "ZEMBA.INI.bak", "the user's own");
     writeAll(dir + "ZEMBA.FAV.x9Y8z7", "the other file's");
-    w->Save1->trigger();
+    c->Save1->trigger();
     EXPECT_TRUE(messages.empty());
     const QByteArray saved = readAll(configFile("ZEMBA.INI"));
     EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
@@ -249,8 +248,8 @@ TEST_F(OptionsFileTest, AFileTooLargeIsReportedAndNeverWrittenOver) {
               "Cannot open file " + path +
                   ": it is larger than 4 MB. The default options are used, and the file is kept "
                   "as it is.");
-    EXPECT_TRUE(w->Hebrew1->isChecked()); // the defaults
-    w->Save1->trigger();
+    EXPECT_TRUE(c->Hebrew1->isChecked()); // the defaults
+    c->Save1->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Unable to write to " + path + ": it is larger than 4 MB.");
     EXPECT_EQ(readAll(path), big);
@@ -261,18 +260,18 @@ TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) 
     QDir(config.path()).removeRecursively();
     QDir().mkpath(config.path());
     writeAll(config.path() + "/zemba", "not a folder");
-    w->Save1->trigger();
+    c->Save1->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to write to " + w->IniFile->text() + ".");
-    w->Autocorrect1->trigger(); // autosave on: reported again, the check stays flipped
+    EXPECT_EQ(messages[0].text, "Unable to write to " + c->IniFile->text() + ".");
+    c->Autocorrect1->trigger(); // autosave on: reported again, the check stays flipped
     EXPECT_EQ(messages.size(), 2u);
-    EXPECT_FALSE(w->Autocorrect1->isChecked());
+    EXPECT_FALSE(c->Autocorrect1->isChecked());
 
     setLine("phrase", 0);
-    w->AddtoFavourites1->trigger();
+    c->AddtoFavourites1->trigger();
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2].text, "Cannot create file " + w->fhand->text() + ".");
-    EXPECT_EQ(w->Favorites->count(), 1); // the phrase stays added
+    EXPECT_EQ(messages[2].text, "Cannot create file " + c->fhand->text() + ".");
+    EXPECT_EQ(c->Favorites->count(), 1); // the phrase stays added
 }
 
 // ---------------------------------------------------------------- favourite phrases
@@ -285,16 +284,16 @@ protected:
 };
 
 TEST_F(FavouritesTest, LoadedAtStartWithTheFirstSelected) {
-    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xF9\xEC\xE5\xED"}));
-    EXPECT_EQ(w->Favorites->currentIndex(), 0);
+    EXPECT_EQ(c->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xF9\xEC\xE5\xED"}));
+    EXPECT_EQ(c->Favorites->currentIndex(), 0);
     EXPECT_EQ(file(), favourites); // reading writes nothing
-    w->SaveFavourites1->trigger();
+    c->SaveFavourites1->trigger();
     EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n");
 }
 
 TEST_F(FavouritesTest, TheOpenedListShowsThePhrasesAndPicksOne) {
-    w->Favorites->showPopup();
-    QAbstractItemView* list = w->Favorites->view();
+    c->Favorites->showPopup();
+    QAbstractItemView* list = c->Favorites->view();
     ASSERT_TRUE(list->isVisible());
     ASSERT_EQ(list->model()->rowCount(), 3);
     EXPECT_EQ(list->model()->index(2, 0).data().toString(),
@@ -302,44 +301,44 @@ TEST_F(FavouritesTest, TheOpenedListShowsThePhrasesAndPicksOne) {
     list->setCurrentIndex(list->model()->index(2, 0));
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_EQ(w->Favorites->currentIndex(), 2);
-    EXPECT_EQ(w->Favorites->phrase(2), "\xF9\xEC\xE5\xED");
+    EXPECT_EQ(c->Favorites->currentIndex(), 2);
+    EXPECT_EQ(c->Favorites->phrase(2), "\xF9\xEC\xE5\xED");
 }
 
 TEST_F(FavouritesTest, AddAndDelete) {
     setLine("\xE0\xE1", 0);
-    w->Favorites->setCurrentIndex(1);
-    w->AddtoFavourites1->trigger();
-    EXPECT_EQ(w->Favorites->count(), 4);
-    EXPECT_EQ(w->Favorites->currentIndex(), 1); // the selection stays
+    c->Favorites->setCurrentIndex(1);
+    c->AddtoFavourites1->trigger();
+    EXPECT_EQ(c->Favorites->count(), 4);
+    EXPECT_EQ(c->Favorites->currentIndex(), 1); // the selection stays
     EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\n\xE0\xE1\r\n");
     setLine({}, 0);
-    w->AddtoFavourites1->trigger(); // an empty phrase too
-    w->AddtoFavourites1->trigger(); // and a repeated one
-    EXPECT_EQ(w->Favorites->count(), 6);
-    w->Favorites->setCurrentIndex(2);
-    w->DeleteFavourite1->trigger();
-    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xE0\xE1", "", ""}));
-    EXPECT_EQ(w->Favorites->currentIndex(), 0); // the first, not a neighbour
+    c->AddtoFavourites1->trigger(); // an empty phrase too
+    c->AddtoFavourites1->trigger(); // and a repeated one
+    EXPECT_EQ(c->Favorites->count(), 6);
+    c->Favorites->setCurrentIndex(2);
+    c->DeleteFavourite1->trigger();
+    EXPECT_EQ(c->Favorites->phrases(), (QList<QByteArray>{"a", "", "\xE0\xE1", "", ""}));
+    EXPECT_EQ(c->Favorites->currentIndex(), 0); // the first, not a neighbour
     EXPECT_EQ(file(), "a\r\n\r\n\xE0\xE1\r\n\r\n\r\n");
 
     // Autosave off: the list changes, the file waits for Save Favourites.
-    w->AutosaveFavourites1->trigger();
-    w->DeleteFavourite1->trigger();
+    c->AutosaveFavourites1->trigger();
+    c->DeleteFavourite1->trigger();
     EXPECT_EQ(file(), "a\r\n\r\n\xE0\xE1\r\n\r\n\r\n");
-    w->SaveFavourites1->trigger();
+    c->SaveFavourites1->trigger();
     EXPECT_EQ(file(), "\r\n\xE0\xE1\r\n\r\n\r\n");
 }
 
 TEST_F(FavouritesTest, TooLongAPhraseIsRefused) {
     setLine(QByteArray(4096, 'x'), 0);
-    w->AddtoFavourites1->trigger();
+    c->AddtoFavourites1->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, "Unable to insert a line.");
-    EXPECT_EQ(w->Favorites->count(), 3);
+    EXPECT_EQ(c->Favorites->count(), 3);
     setLine(QByteArray(4095, 'x'), 0);
-    w->AddtoFavourites1->trigger();
-    EXPECT_EQ(w->Favorites->count(), 4);
+    c->AddtoFavourites1->trigger();
+    EXPECT_EQ(c->Favorites->count(), 4);
 }
 
 // A favourites file that could not be read in full is never written over: what it holds
@@ -365,9 +364,9 @@ protected:
     }
     void expectKept(const QString& why) {
         const QString refused =
-            "Cannot create file " + w->fhand->text() + ": " + why + ", so it is kept as it is.";
+            "Cannot create file " + c->fhand->text() + ": " + why + ", so it is kept as it is.";
         setLine("new", 0);
-        for (QAction* save : {w->AddtoFavourites1, w->DeleteFavourite1, w->SaveFavourites1}) {
+        for (QAction* save : {c->AddtoFavourites1, c->DeleteFavourite1, c->SaveFavourites1}) {
             messages.clear();
             save->trigger();
             ASSERT_EQ(messages.size(), 1u) << save->objectName().toStdString();
@@ -378,7 +377,7 @@ protected:
 
 TEST_F(UnreadFavouritesTest, OneThatCannotBeOpened) {
     ASSERT_EQ(startupErrors().size(), 1u);
-    EXPECT_EQ(startupErrors()[0].text, "Cannot open file " + w->fhand->text() + ".");
+    EXPECT_EQ(startupErrors()[0].text, "Cannot open file " + c->fhand->text() + ".");
     expectKept("it could not be read at start-up");
     EXPECT_EQ(QFileInfo(configFile("ZEMBA.FAV")).symLinkTarget(), configFile("ZEMBA.FAV"));
 }
@@ -387,10 +386,10 @@ TEST_F(UnreadFavouritesTest, OneWithLinesTooLongForTheList) {
     content = "a\r\n" + QByteArray(4096, 'x') + "\r\nb\r\n";
     TearDown();
     SetUp();
-    EXPECT_EQ(w->Favorites->phrases(), (QList<QByteArray>{"a", "b"}));
+    EXPECT_EQ(c->Favorites->phrases(), (QList<QByteArray>{"a", "b"}));
     ASSERT_EQ(startupErrors().size(), 1u);
     EXPECT_EQ(startupErrors()[0].text,
-              "Unable to insert a line: line 2 of " + w->fhand->text() +
+              "Unable to insert a line: line 2 of " + c->fhand->text() +
                   " is longer than 4095 bytes. The list leaves it out, and the file is kept as "
                   "it is.");
     expectKept("it holds lines longer than the list takes");
@@ -399,19 +398,19 @@ TEST_F(UnreadFavouritesTest, OneWithLinesTooLongForTheList) {
 
 TEST_F(FavouritesTest, PasteFavGoesThroughTheClipboard) {
     useEnglishLanguage();
-    w->Favorites->setCurrentIndex(2);
+    c->Favorites->setCurrentIndex(2);
     setLine("xy", 1);
-    w->PasteFav->click();
+    c->PasteFav->click();
     EXPECT_EQ(line(), "x\xF9\xEC\xE5\xEEy"); // as stored; the mem is no longer last
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=ISO-8859-8"),
               "\xF9\xEC\xE5\xED");
-    EXPECT_TRUE(w->Edit1->hasFocus());
+    EXPECT_TRUE(c->Edit1->hasFocus());
 
     // An empty phrase inserts nothing and leaves the clipboard as it was.
     QGuiApplication::clipboard()->setText("before");
-    w->Favorites->setCurrentIndex(1);
+    c->Favorites->setCurrentIndex(1);
     setLine("xy", 1);
-    w->PasteFav->click();
+    c->PasteFav->click();
     EXPECT_EQ(line(), "xy");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 }
@@ -419,23 +418,23 @@ TEST_F(FavouritesTest, PasteFavGoesThroughTheClipboard) {
 class NoFavouritesTest : public MainWindowTest {};
 
 TEST_F(NoFavouritesTest, AnEmptyListAndItsEdges) {
-    EXPECT_EQ(w->Favorites->count(), 0);
-    EXPECT_EQ(w->Favorites->currentIndex(), -1);
-    w->DeleteFavourite1->trigger(); // removes nothing, writes an empty file
+    EXPECT_EQ(c->Favorites->count(), 0);
+    EXPECT_EQ(c->Favorites->currentIndex(), -1);
+    c->DeleteFavourite1->trigger(); // removes nothing, writes an empty file
     EXPECT_EQ(readAll(configFile("ZEMBA.FAV")), "");
     setLine("\xE0", 0);
-    w->AddtoFavourites1->trigger();
-    EXPECT_EQ(w->Favorites->count(), 1);
-    EXPECT_EQ(w->Favorites->currentIndex(), -1); // nothing selected yet
-    w->DeleteFavourite1->trigger();              // removes nothing, selects the phrase
-    EXPECT_EQ(w->Favorites->count(), 1);
-    EXPECT_EQ(w->Favorites->currentIndex(), 0);
+    c->AddtoFavourites1->trigger();
+    EXPECT_EQ(c->Favorites->count(), 1);
+    EXPECT_EQ(c->Favorites->currentIndex(), -1); // nothing selected yet
+    c->DeleteFavourite1->trigger();              // removes nothing, selects the phrase
+    EXPECT_EQ(c->Favorites->count(), 1);
+    EXPECT_EQ(c->Favorites->currentIndex(), 0);
 }
 
 TEST_F(FavouritesTest, PickingAPhraseGivesTheFieldTheFocus) {
-    w->Favorites->setFocus();
-    w->Favorites->activated(1);
-    EXPECT_TRUE(w->Edit1->hasFocus());
+    c->Favorites->setFocus();
+    c->Favorites->activated(1);
+    EXPECT_TRUE(c->Edit1->hasFocus());
     EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2")); // nothing pasted
 }
 
@@ -443,19 +442,20 @@ TEST_F(FavouritesTest, PickingAPhraseGivesTheFieldTheFocus) {
 
 class JustifyDialogTest : public MainWindowTest {
 protected:
-    // Opens the dialog, lets `act` work on it while it runs, and returns when it has closed.
-    void useDialog(const std::function<void(TSetOptions*)>& act) {
+    // Opens the dialog, lets `act` work on it and its controls while it runs, and returns when
+    // it has closed.
+    void useDialog(const std::function<void(TSetOptions*, const SetOptionsControls&)>& act) {
         bool acted = false;
         QTimer::singleShot(0, [&] {
             auto* d = qobject_cast<TSetOptions*>(QApplication::activeModalWidget());
             ASSERT_NE(d, nullptr);
             d->activateWindow();
             EXPECT_TRUE(QTest::qWaitForWindowActive(d));
-            act(d);
+            act(d, SetOptionsControls(d));
             acted = true;
             if (d->isVisible()) d->reject(); // a case that leaves it open ends here
         });
-        w->JustifyLength1->trigger();
+        c->JustifyLength1->trigger();
         EXPECT_TRUE(acted);
     }
 };
@@ -491,17 +491,17 @@ TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
          "72"},
         {"72", keys({Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}), "  "},
     };
-    for (const auto& c : cases) {
-        THMain::setSlotText(w->JustLen, c.before);
-        useDialog([&](TSetOptions* d) {
+    for (const auto& row : cases) {
+        THMain::setSlotText(c->JustLen, row.before);
+        useDialog([&](TSetOptions* d, const SetOptionsControls& dialog) {
             EXPECT_EQ(d->windowTitle(), "Set Options");
-            EXPECT_EQ(d->focusWidget(), d->OKBtn);
-            c.typing(d->JL);
-            d->OKBtn->click();
+            EXPECT_EQ(d->focusWidget(), dialog.OKBtn);
+            row.typing(dialog.JL);
+            dialog.OKBtn->click();
         });
-        EXPECT_EQ(THMain::slotText(w->JustLen), c.after) << c.before.constData();
-        EXPECT_EQ(w->JustifyLength1->text(),
-                  "&Justify Length   [" + QString::fromLatin1(c.after) + "]");
+        EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.before.constData();
+        EXPECT_EQ(c->JustifyLength1->text(),
+                  "&Justify Length   [" + QString::fromLatin1(row.after) + "]");
     }
     // The width goes to the options file (Autosave Options is on).
     EXPECT_TRUE(readAll(configFile("ZEMBA.INI")).contains("Justify=  \r\n"));
@@ -549,45 +549,47 @@ TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
           {Qt::Key_Return, none}},
          "8 "},
     };
-    for (const auto& c : cases) {
-        THMain::setSlotText(w->JustLen, "123"); // the field shows "12"
-        const QString caption = w->JustifyLength1->text();
-        useDialog([&](TSetOptions* d) {
-            for (const auto& [k, mods] : c.keys) {
-                ASSERT_TRUE(d->isVisible()) << c.what;
+    for (const auto& row : cases) {
+        THMain::setSlotText(c->JustLen, "123"); // the field shows "12"
+        const QString caption = c->JustifyLength1->text();
+        useDialog([&](TSetOptions* d, const SetOptionsControls&) {
+            for (const auto& [k, mods] : row.keys) {
+                ASSERT_TRUE(d->isVisible()) << row.what;
                 QTest::keyClick(d->focusWidget(), k, mods);
             }
-            EXPECT_FALSE(d->isVisible()) << c.what;
+            EXPECT_FALSE(d->isVisible()) << row.what;
         });
-        EXPECT_EQ(THMain::slotText(w->JustLen), c.after) << c.what;
-        EXPECT_EQ(w->JustifyLength1->text(),
-                  c.after == "123" ? caption
-                                   : "&Justify Length   [" + QString::fromLatin1(c.after) + "]")
-            << c.what;
+        EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.what;
+        EXPECT_EQ(c->JustifyLength1->text(),
+                  row.after == "123" ? caption
+                                     : "&Justify Length   [" + QString::fromLatin1(row.after) + "]")
+            << row.what;
     }
 }
 
 TEST_F(JustifyDialogTest, IgnoreEscAndTheCloseBoxChangeNothing) {
     const QByteArray before = readAll(configFile("ZEMBA.INI"));
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_1);
-        d->CancelBtn->click();
+    useDialog([](TSetOptions*, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_1);
+        dialog.CancelBtn->click();
     });
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_1);
-        QTest::keyClick(d->JL, Qt::Key_Escape); // puts "72" back, the dialog stays
+    useDialog([](TSetOptions* d, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_1);
+        QTest::keyClick(dialog.JL,
+                        Qt::Key_Escape); // puts "72" back, the dialog stays
         EXPECT_TRUE(d->isVisible());
-        EXPECT_EQ(d->JL->fieldText(), "72");
-        QTest::keyClick(d->JL, Qt::Key_Escape); // unchanged now: the dialog closes
+        EXPECT_EQ(dialog.JL->fieldText(), "72");
+        QTest::keyClick(dialog.JL,
+                        Qt::Key_Escape); // unchanged now: the dialog closes
         EXPECT_FALSE(d->isVisible());
     });
-    useDialog([](TSetOptions* d) {
-        d->JL->setFocus();
-        QTest::keyClick(d->JL, Qt::Key_5);
+    useDialog([](TSetOptions* d, const SetOptionsControls& dialog) {
+        dialog.JL->setFocus();
+        QTest::keyClick(dialog.JL, Qt::Key_5);
         d->close();
     });
-    EXPECT_EQ(w->JustLen->text(), "72");
+    EXPECT_EQ(c->JustLen->text(), "72");
     EXPECT_EQ(readAll(configFile("ZEMBA.INI")), before);
 }

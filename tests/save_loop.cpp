@@ -11,6 +11,7 @@
 // stdout, one a line. The window is never shown: its position and size then stay those it is
 // built with, so the options file is the same in every run.
 #include "Unit2.h"
+#include "controls.h"
 #include "errorreport.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <memory>
 
 using namespace zemba;
+using namespace zemba::testing;
 
 namespace {
 
@@ -40,7 +42,8 @@ QList<QByteArray> favourites(bool b) {
     return list;
 }
 
-void applyOptions(THMain& w, bool b) {
+void applyOptions(THMain& main, bool b) {
+    const MainControls w(&main);
     // Set directly: the menu commands would save on their own.
     w.AutosaveOption1->setChecked(false);
     w.AutosaveFavourites1->setChecked(false);
@@ -52,14 +55,23 @@ void applyOptions(THMain& w, bool b) {
     w.Hebrew1->setChecked(b);
 }
 
-void saveOptions(THMain& w, bool b) {
-    applyOptions(w, b);
-    guarded([&] { w.SaveOptions(); });
+void saveOptions(THMain& main, bool b) {
+    applyOptions(main, b);
+    MainControls(&main).Save1->trigger();
 }
 
-void saveFavourites(THMain& w, bool b) {
+void saveFavourites(THMain& main, bool b) {
+    const MainControls w(&main);
     w.Favorites->setPhrases(favourites(b));
-    guarded([&] { w.SaveFavourites(); });
+    w.SaveFavourites1->trigger();
+}
+
+QString optionsFile(const THMain& w) {
+    return MainControls(&w).IniFile->text();
+}
+
+QString favouritesFile(const THMain& w) {
+    return MainControls(&w).fhand->text();
 }
 
 std::unique_ptr<THMain> makeWindow() {
@@ -91,15 +103,15 @@ int writeExpected(const QString& dir) {
         for (bool b : {false, true, false}) {
             saveOptions(*w, b);
             saveFavourites(*w, b);
-            options[b] = contentOf(w->IniFile->text());
-            favs[b] = contentOf(w->fhand->text());
+            options[b] = contentOf(optionsFile(*w));
+            favs[b] = contentOf(favouritesFile(*w));
         }
     }
     auto w = makeWindow();
     for (bool b : {true, false}) {
         saveOptions(*w, b);
         saveFavourites(*w, b);
-        if (contentOf(w->IniFile->text()) != options[b] || contentOf(w->fhand->text()) != favs[b]) {
+        if (contentOf(optionsFile(*w)) != options[b] || contentOf(favouritesFile(*w)) != favs[b]) {
             std::fprintf(stderr, "save_loop: state %c is saved differently after a restart\n",
                          b ? 'B' : 'A');
             return 2;

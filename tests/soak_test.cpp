@@ -6,6 +6,7 @@
 // A failed check prints the event number, the seed and the last events, and exits 1.
 #include "Unit2.h"
 #include "clipboard.h"
+#include "controls.h"
 #include "core/inifile.h"
 #include "core/miniedit.h"
 #include "core/miniedit_check.h"
@@ -43,6 +44,7 @@
 #include <vector>
 
 using namespace zemba;
+using namespace zemba::testing;
 
 namespace {
 
@@ -100,7 +102,8 @@ class Soak {
 public:
     Soak(THMain& w, Ttwind& m, quint64 seed, long events,
          const std::map<std::string, long>& messages)
-        : w_(w), m_(m), rng_(seed), seed_(seed), events_(events), messages_(messages) {
+        : w_(w), m_(m), c_(&w), mc_(&m), rng_(seed), seed_(seed), events_(events),
+          messages_(messages) {
         for (std::string_view table : {kHc1, kHc2, kHc3})
             for (char c : table)
                 if (phonetic_.find(c) == std::string::npos) phonetic_ += c;
@@ -350,44 +353,44 @@ private:
             commands_.push_back(
                 {weight, std::string(where) + " " + str(b->objectName()), [b] { b->click(); }});
         };
-        for (QAction* a : {w_.English1, w_.Hebrew1, w_.English2, w_.Hebrew2, w_.Autocorrect1,
-                           w_.Copy1, w_.CopyUnicode1, w_.Paste1, w_.Cut1, w_.SelectAll1,
-                           w_.AddtoFavourites1, w_.DeleteFavourite1})
+        for (QAction* a : {c_.English1, c_.Hebrew1, c_.English2, c_.Hebrew2, c_.Autocorrect1,
+                           c_.Copy1, c_.CopyUnicode1, c_.Paste1, c_.Cut1, c_.SelectAll1,
+                           c_.AddtoFavourites1, c_.DeleteFavourite1})
             action(4, a);
-        action(2, m_.CopyUnicode);
-        for (QAction* a : {w_.AutosaveOption1, w_.AutosaveFavourites1, w_.SaveWindowSettings1})
+        action(2, mc_.CopyUnicode);
+        for (QAction* a : {c_.AutosaveOption1, c_.AutosaveFavourites1, c_.SaveWindowSettings1})
             action(1, a);
         for (QAbstractButton* b :
-             {w_.CopyAll, w_.CopySel, w_.CopyRev, w_.Justify, w_.Clear, w_.PasteFav})
+             {c_.CopyAll, c_.CopySel, c_.CopyRev, c_.Justify, c_.Clear, c_.PasteFav})
             button(4, "button", b);
-        for (QAbstractButton* b : {m_.PasteFav, m_.CopyAll, m_.CopyRev})
+        for (QAbstractButton* b : {mc_.PasteFav, mc_.CopyAll, mc_.CopyRev})
             button(5, "Mini-edit button", b);
         commands_.push_back({2, "Mini-edit button Clear", [this] {
-                                 m_.Clear->click();
+                                 mc_.Clear->click();
                                  cleared_ = true;
                                  mapped_ = false;
                              }});
         commands_.push_back({2, "menu Save1", [this] {
                                  const long before = messageCount();
-                                 w_.Save1->trigger();
+                                 c_.Save1->trigger();
                                  if (messageCount() == before) checkOptionsFile();
                              }});
         commands_.push_back({2, "menu SaveFavourites1", [this] {
                                  const long before = messageCount();
-                                 w_.SaveFavourites1->trigger();
+                                 c_.SaveFavourites1->trigger();
                                  if (messageCount() == before) checkFavouritesFile();
                              }});
         commands_.push_back({3, "pick a favourite", [this] {
-                                 const int i = below(w_.Favorites->count() + 1) - 1;
-                                 w_.Favorites->setCurrentIndex(i);
-                                 emit w_.Favorites->activated(i);
+                                 const int i = below(c_.Favorites->count() + 1) - 1;
+                                 c_.Favorites->setCurrentIndex(i);
+                                 emit c_.Favorites->activated(i);
                              }});
         commands_.push_back({1, "pick a font size", [this] {
-                                 const int i = below(w_.FontSize->count());
-                                 w_.FontSize->setCurrentIndex(i);
-                                 emit w_.FontSize->activated(i);
+                                 const int i = below(c_.FontSize->count());
+                                 c_.FontSize->setCurrentIndex(i);
+                                 emit c_.FontSize->activated(i);
                              }});
-        commands_.push_back({1, "Expand", [this] { w_.CheckBox1->click(); }});
+        commands_.push_back({1, "Expand", [this] { c_.CheckBox1->click(); }});
         // Resizes of the main window, down to no client area at all, run the layout and the
         // autosave inside the window system's events; with the folder broken (below) every
         // one of them fails and reports.
@@ -401,7 +404,7 @@ private:
                                  QCoreApplication::processEvents();
                              }});
         commands_.push_back({1, "break or mend the configuration folder", [this] {
-                                 const QString folder = QFileInfo(w_.IniFile->text()).path();
+                                 const QString folder = QFileInfo(c_.IniFile->text()).path();
                                  const QString aside = folder + QStringLiteral(".aside");
                                  if (!folderBroken_) {
                                      QDir().mkpath(folder);
@@ -429,7 +432,7 @@ private:
             // brings it back soon after it was closed: lines are to collect in it.
             if (!m_.isVisible() && (c.name.rfind("Mini-edit", 0) == 0 || chance(20))) {
                 note("Expand (to show the Mini-edit)");
-                w_.CheckBox1->click();
+                c_.CheckBox1->click();
                 return;
             }
             note(c.name);
@@ -446,20 +449,20 @@ private:
         const bool miniShown = m_.isVisible();
         const int r = below(100);
         if (r < 45 || (!miniShown && r < 70)) {
-            if (!keyStroke(w_.Edit1, "main", false)) checkLabels();
+            if (!keyStroke(c_.Edit1, "main", false)) checkLabels();
         } else if (r < 70) {
-            keyStroke(m_.HebMemo, "Mini-edit", true);
+            keyStroke(mc_.HebMemo, "Mini-edit", true);
             caretMapped();
         } else if (r < 78) {
-            mouseGesture(w_.Edit1, "main");
+            mouseGesture(c_.Edit1, "main");
             checkLabels();
         } else if (r < 85) {
             if (!miniShown) {
-                mouseGesture(w_.Edit1, "main");
+                mouseGesture(c_.Edit1, "main");
                 checkLabels();
             } else if (chance(15)) {
-                wheel(m_.HebMemo);
-            } else if (mouseGesture(m_.HebMemo, "Mini-edit")) {
+                wheel(mc_.HebMemo);
+            } else if (mouseGesture(mc_.HebMemo, "Mini-edit")) {
                 caretMapped(); // a left click maps the caret
             }
         } else if (r < 89) {
@@ -470,45 +473,45 @@ private:
     }
 
     void keepBounded() {
-        longestLine_ = std::max(longestLine_, w_.Edit1->text().size());
-        longestMini_ = std::max(longestMini_, m_.EngMemo.logical().size());
-        mostLines_ = std::max(mostLines_, m_.EngMemo.lineCount());
-        if (w_.Edit1->text().size() > kMainLineLimit) {
+        longestLine_ = std::max(longestLine_, c_.Edit1->text().size());
+        longestMini_ = std::max(longestMini_, m_.model().logical().size());
+        mostLines_ = std::max(mostLines_, m_.model().lineCount());
+        if (c_.Edit1->text().size() > kMainLineLimit) {
             ++boundMain_;
             note("(bound) Clear");
-            w_.Clear->click();
+            c_.Clear->click();
         }
-        if (m_.EngMemo.logical().size() > kMiniEditLimit) {
+        if (m_.model().logical().size() > kMiniEditLimit) {
             ++boundMini_;
             note("(bound) Mini-edit Clear");
-            m_.Clear->click();
+            mc_.Clear->click();
             cleared_ = true;
             mapped_ = false;
         }
-        if (w_.Favorites->count() > kFavouritesLimit) {
+        if (c_.Favorites->count() > kFavouritesLimit) {
             ++boundFavourites_;
             note("(bound) delete favourites");
-            while (w_.Favorites->count() > kFavouritesLimit / 2) {
-                const int before = w_.Favorites->count();
-                w_.Favorites->setCurrentIndex(below(before)); // none chosen deletes nothing
-                w_.DeleteFavourite1->trigger();
-                require(w_.Favorites->count() == before - 1, "Delete Favourite removed nothing");
+            while (c_.Favorites->count() > kFavouritesLimit / 2) {
+                const int before = c_.Favorites->count();
+                c_.Favorites->setCurrentIndex(below(before)); // none chosen deletes nothing
+                c_.DeleteFavourite1->trigger();
+                require(c_.Favorites->count() == before - 1, "Delete Favourite removed nothing");
             }
         }
-        if (!m_.EngMemo.logical().empty()) cleared_ = false;
+        if (!m_.model().logical().empty()) cleared_ = false;
     }
 
     // ------------------------------------------------------------ checks
     // After every key release and mouse release in the main line.
     void checkLabels() {
-        const auto n = w_.Edit1->text().size();
-        const int c = w_.Edit1->selStart();
-        const auto pos = w_.Hebrew2->isChecked() ? n - c : c;
-        require(w_.Xlen->text() == QString::number(n), "Length shows " + str(w_.Xlen->text()) +
+        const auto n = c_.Edit1->text().size();
+        const int c = c_.Edit1->selStart();
+        const auto pos = c_.Hebrew2->isChecked() ? n - c : c;
+        require(c_.Xlen->text() == QString::number(n), "Length shows " + str(c_.Xlen->text()) +
                                                            ", the line has " + std::to_string(n) +
                                                            " bytes");
-        require(w_.Xpos->text() == QString::number(pos),
-                "Position shows " + str(w_.Xpos->text()) + ", expected " + std::to_string(pos));
+        require(c_.Xpos->text() == QString::number(pos),
+                "Position shows " + str(c_.Xpos->text()) + ", expected " + std::to_string(pos));
     }
 
     // After every event that maps the Mini-edit's caret afresh. Its line is checked only
@@ -516,32 +519,32 @@ private:
     void caretMapped() {
         mapped_ = true;
         const auto caret = m_.caret();
-        const MiniEditModel& model = m_.EngMemo;
+        const MiniEditModel& model = m_.model();
         require(stale() ||
                     (caret.line >= 0 && caret.line <= static_cast<std::int64_t>(model.lineCount())),
                 "Mini-edit caret on line " + std::to_string(caret.line) + " of " +
                     std::to_string(model.lineCount()));
-        require(m_.xstart->text() == QString::number(caret.offset) &&
-                    m_.ystart->text() == QString::number(caret.line),
-                "Mini-edit caret labels " + str(m_.xstart->text()) + "," + str(m_.ystart->text()) +
-                    " differ from the caret " + std::to_string(caret.offset) + "," +
-                    std::to_string(caret.line));
+        require(mc_.xstart->text() == QString::number(caret.offset) &&
+                    mc_.ystart->text() == QString::number(caret.line),
+                "Mini-edit caret labels " + str(mc_.xstart->text()) + "," +
+                    str(mc_.ystart->text()) + " differ from the caret " +
+                    std::to_string(caret.offset) + "," + std::to_string(caret.line));
     }
 
     void checkCheap() {
         require(reportsInsideEvents == 0,
                 "a message was shown inside a window-system event (a resize, a show, a paint)");
-        const auto n = w_.Edit1->text().size();
-        const int s = w_.Edit1->selStart(), l = w_.Edit1->selLength();
-        const int c = w_.Edit1->cursorPosition();
+        const auto n = c_.Edit1->text().size();
+        const int s = c_.Edit1->selStart(), l = c_.Edit1->selLength();
+        const int c = c_.Edit1->cursorPosition();
         require(s >= 0 && l >= 0 && s + l <= n && c >= 0 && c <= n,
                 "main line: caret " + std::to_string(c) + ", selection " + std::to_string(s) + "+" +
                     std::to_string(l) + " outside its " + std::to_string(n) + " bytes");
 
-        const MiniEditModel& model = m_.EngMemo;
+        const MiniEditModel& model = m_.model();
         const auto viewSize = static_cast<std::int64_t>(model.view().size());
-        const auto vc = m_.HebMemo->caret();
-        const auto vs = m_.HebMemo->selectionStart(), vl = m_.HebMemo->selectionLength();
+        const auto vc = mc_.HebMemo->caret();
+        const auto vs = mc_.HebMemo->selectionStart(), vl = mc_.HebMemo->selectionLength();
         require(vc >= 0 && vc <= viewSize && vs >= 0 && vs + vl <= viewSize,
                 "Mini-edit view: caret " + std::to_string(vc) + ", selection " +
                     std::to_string(vs) + "+" + std::to_string(vl) + " outside its " +
@@ -553,13 +556,13 @@ private:
                         std::to_string(model.logical().size()) + " bytes");
         }
         if (!stale())
-            require(m_.totl->text() == QString::number(model.lineCount()),
-                    "Mini-edit line count shows " + str(m_.totl->text()) + ", the model has " +
+            require(mc_.totl->text() == QString::number(model.lineCount()),
+                    "Mini-edit line count shows " + str(mc_.totl->text()) + ", the model has " +
                         std::to_string(model.lineCount()));
     }
 
     // Just after Clear the Mini-edit's table still describes the former text.
-    bool stale() const { return cleared_ && m_.EngMemo.logical().empty(); }
+    bool stale() const { return cleared_ && m_.model().logical().empty(); }
 
     void checkExpensive() {
         QCoreApplication::processEvents(); // lets the windows paint
@@ -567,41 +570,43 @@ private:
             w_.grab();
             m_.grab();
         }
-        const MiniEditModel& model = m_.EngMemo;
-        require(m_.HebMemo->firstVisibleLine() >= 0 &&
-                    m_.HebMemo->firstVisibleLine() <= static_cast<int>(model.lineCount()),
-                "Mini-edit scrolled to line " + std::to_string(m_.HebMemo->firstVisibleLine()));
+        const MiniEditModel& model = m_.model();
+        require(mc_.HebMemo->firstVisibleLine() >= 0 &&
+                    mc_.HebMemo->firstVisibleLine() <= static_cast<int>(model.lineCount()),
+                "Mini-edit scrolled to line " + std::to_string(mc_.HebMemo->firstVisibleLine()));
         if (stale()) return;
         // The model kept up edit by edit holds together and equals one built from its text.
         const std::string fault = miniEditInconsistency(
-            model, [this](unsigned char b) { return m_.HebMemo->advance(b); });
+            model, [this](unsigned char b) { return mc_.HebMemo->advance(b); });
         require(fault.empty(), "Mini-edit: " + fault);
     }
 
     void checkOptionsFile() {
-        QFile f(w_.IniFile->text());
+        QFile f(c_.IniFile->text());
         require(f.open(QIODevice::ReadOnly), "Save Options wrote no file");
         const IniText ini(f.readAll().toStdString());
         const auto value = [&](const char* key) {
             return ini.read("Editor", key).value_or("(missing)");
         };
-        require(value("Keyboard") == (w_.Hebrew1->isChecked() ? "Hebrew" : "English") &&
-                    value("Language") == (w_.Hebrew2->isChecked() ? "Hebrew" : "English") &&
-                    value("Autocorrect") == (w_.Autocorrect1->isChecked() ? "1" : "0"),
+        require(value("Keyboard") == (c_.Hebrew1->isChecked() ? "Hebrew" : "English") &&
+                    value("Language") == (c_.Hebrew2->isChecked() ? "Hebrew" : "English") &&
+                    value("Autocorrect") == (c_.Autocorrect1->isChecked() ? "1" : "0"),
                 "the saved options differ from the menu's check marks");
     }
 
     void checkFavouritesFile() {
-        QFile f(w_.fhand->text());
+        QFile f(c_.fhand->text());
         require(f.open(QIODevice::ReadOnly), "Save Favourites wrote no file");
         std::vector<std::string> phrases;
-        for (const QByteArray& p : w_.Favorites->phrases()) phrases.push_back(p.toStdString());
+        for (const QByteArray& p : c_.Favorites->phrases()) phrases.push_back(p.toStdString());
         require(f.readAll().toStdString() == writePhrases(phrases),
                 "the saved favourites differ from the list");
     }
 
     THMain& w_;
     Ttwind& m_;
+    MainControls c_;
+    MiniControls mc_;
     std::mt19937_64 rng_;
     quint64 seed_;
     long events_;
@@ -680,10 +685,11 @@ int main(int argc, char** argv) {
     {
         THMain w;
         w.show();
-        auto* m = new Ttwind(&w); // owned by the main window
-        w.CheckBox1->click();     // Expand: lines collect in the Mini-edit
+        auto* m = new Ttwind(w, &w); // owned by the main window
+        const MainControls c(&w);
+        c.CheckBox1->click(); // Expand: lines collect in the Mini-edit
         QCoreApplication::processEvents();
-        w.Edit1->setFocus();
+        c.Edit1->setFocus();
         messages.clear(); // start-up notices (a missing font)
 
         Soak soak(w, *m, seed, events, messages);

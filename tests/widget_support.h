@@ -2,8 +2,10 @@
 #pragma once
 
 #include "Unit2.h"
+#include "controls.h"
 #include "errorreport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zemba::testing {
@@ -32,14 +35,16 @@ protected:
             messages.push_back({kind, text});
         });
         w = std::make_unique<THMain>();
+        c.emplace(w.get());
         w->show();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        w->Edit1->setFocus();
+        c->Edit1->setFocus();
         messagesAtStartup = messages;
         messages.clear();
     }
     void TearDown() override {
+        c.reset();
         w.reset();
         setMessageSink(previousSink_);
     }
@@ -50,32 +55,48 @@ protected:
         return config.path() + QStringLiteral("/zemba/") + QLatin1String(name);
     }
 
-    ByteEdit* edit() const { return w->Edit1; }
-    QByteArray line() const { return w->Edit1->text(); }
+    ByteEdit* edit() const { return c->Edit1; }
+    QByteArray line() const { return w->lineBytes(); }
     void setLine(const QByteArray& bytes, int caret) {
-        w->Edit1->setText(bytes);
-        w->Edit1->setSelStart(caret);
+        c->Edit1->setText(bytes);
+        c->Edit1->setSelStart(caret);
     }
     // Types printable characters into the field, each pressed and released.
-    void type(const char* keys) { QTest::keyClicks(w->Edit1, QString::fromLatin1(keys)); }
+    void type(const char* keys) { QTest::keyClicks(c->Edit1, QString::fromLatin1(keys)); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(w->Edit1, k, m);
+        QTest::keyClick(c->Edit1, k, m);
     }
-    void useEnglishKeyboard() { w->English1->trigger(); }
-    void useHebrewKeyboard() { w->Hebrew1->trigger(); }
-    void useEnglishLanguage() { w->English2->trigger(); }
-    void useHebrewLanguage() { w->Hebrew2->trigger(); }
-    QString pos() const { return w->Xpos->text(); }
-    QString len() const { return w->Xlen->text(); }
+    void useEnglishKeyboard() { c->English1->trigger(); }
+    void useHebrewKeyboard() { c->Hebrew1->trigger(); }
+    void useEnglishLanguage() { c->English2->trigger(); }
+    void useHebrewLanguage() { c->Hebrew2->trigger(); }
+    QString pos() const { return c->Xpos->text(); }
+    QString len() const { return c->Xlen->text(); }
 
     QTemporaryDir config;
     std::unique_ptr<THMain> w;
+    std::optional<MainControls> c; // its controls, by name
     std::vector<Message> messages;
     std::vector<Message> messagesAtStartup;
 
 private:
     MessageSink previousSink_;
 };
+
+// Chooses item `index` of a list box as a user does: the list opened from the keyboard, the
+// item clicked.
+inline void chooseByMouse(QComboBox* box, int index) {
+    ASSERT_GE(index, 0);
+    QTest::keyClick(box, Qt::Key_F4);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    const QModelIndex item = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
+    list->scrollTo(item);
+    // The part of the item that shows (a menu-like list draws items wider than itself).
+    const QPoint at = list->visualRect(item).intersected(list->viewport()->rect()).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_FALSE(list->window()->isVisible()) << "the list stays open";
+}
 
 // A key pressed and released as the system delivers it: with the key's native scan code (an
 // X11 key code: the US key's scan code plus 8) and the text the system layout gave it.

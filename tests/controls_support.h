@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit2.h"
+#include "byteedit.h"
 #include "errorreport.h"
 #include "miniedit/Expand.h"
 
@@ -45,7 +46,7 @@ protected:
             setMessageSink([this](MessageKind, const QString& text) { messages.push_back(text); });
         main = std::make_unique<THMain>();
         main->show();
-        new Ttwind(main.get()); // hidden until Expand is checked; owned by the main window
+        new Ttwind(*main, main.get()); // hidden until Expand is checked; owned by the main window
         main->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([this] { return main->isActiveWindow(); }))
             << "the main window did not become active";

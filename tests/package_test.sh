@@ -20,7 +20,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libc6 qt6-qpa-plugins; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-grep -qi font <<<"$depends" && fail "Depends names a font package: $depends"
+# The fonts come in the package: no font package is needed (fontconfig's library is no font).
+grep -qiE '(^|[ ,])(fonts-|ttf-|otf-)' <<<"$depends" && fail "Depends names a font package: $depends"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/zemba /usr/share/applications/org.zemba.Zemba.desktop \

@@ -10,12 +10,12 @@ xvfb_start
 zemba_start
 
 # An owner that answers is read as before.
-keys alt+c
+clear_line
 printf 'ab' | xclip -selection clipboard -t STRING
 wait_for 10 "'ab' in the clipboard" eval '[ "$(clipboard_hex)" = "61 62" ]'
 keys ctrl+v
 expect_copy "pasting from an owner that answers" "61 62" alt+y
-keys alt+c
+clear_line
 printf '\xfa\xe9\xf8\xe1\xf2' | xclip -selection clipboard -t STRING
 wait_for 10 "the word in the clipboard" eval '[ "$(clipboard_hex)" = "fa e9 f8 e1 f2" ]'
 keys ctrl+v

@@ -10,20 +10,20 @@ zemba_start
 
 # Hebrew keyboard (Options, Keyboard, Hebrew).
 keys alt+o k h
-keys alt+c
+clear_line
 
 # Five quick presses of Delete are five key-ups: each deletes the byte left of the caret (Home
 # goes to the right end).
-xdotool type --delay 20 "akuoakuo"
+type_text 20 "akuoakuo"
 keys Home
-xdotool key --delay 12 Delete Delete Delete Delete Delete
+xdo key --delay 12 Delete Delete Delete Delete Delete
 expect_copy "five quick Deletes" "ed e5 ec" alt+y
 
 # The system layout set to Hebrew: its letters stay letters, and the punctuation keys give
 # what is printed on them (the comma on the ' key, the full stop on the / key).
-keys alt+c
+clear_line
 setxkbmap -layout il || { echo "SKIP: the Hebrew layout cannot be loaded"; exit 77; }
-xdotool key --delay 40 hebrew_shin hebrew_lamed hebrew_waw hebrew_finalmem comma space \
+xdo key --delay 40 hebrew_shin hebrew_lamed hebrew_waw hebrew_finalmem comma space \
     hebrew_ayin hebrew_waw hebrew_lamed hebrew_finalmem period
 # The program reads a new layout from the server when it handles the change, so it must have
 # handled the keys before the layout goes back: it owns the clipboard (the copy above), and

@@ -9,18 +9,18 @@ xvfb_start
 zemba_start
 
 keys alt+o k e          # English keyboard
-keys alt+c
+clear_line
 # Tab to the Expand box and check it with the space bar, as the focus order goes.
-for _ in $(seq 9); do xdotool key Tab; done
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
 keys space
 wait_window 'Zemba Mini-edit'
 mini=$window
 
 xdotool windowfocus --sync "$main"
-keys alt+c                          # Clear gives the line the focus back
-xdotool type --delay 40 "SloM"
+clear_line                          # Clear gives the line the focus back
+type_text 40 "SloM"
 keys Return
-xdotool type --delay 40 "Tb"
+type_text 40 "Tb"
 keys Return
 
 xdotool windowfocus --sync "$mini"
@@ -30,20 +30,20 @@ expect_copy "Mini-edit Copy Rev" "f9 ec e5 ed 0d 0a fa e1" alt+r
 
 # Typing into the view, at the end of the text (a click below the last line): words that wrap
 # onto new lines as they come still read in the order typed.
-xdotool mousemove --window "$mini" 270 98 click 1
+xdo mousemove --window "$mini" 270 98 click 1
 words=""
 expected="f9 ec e5 ed 0d 0a fa e1"
 for _ in $(seq 30); do
     words="${words}Slom "
     expected="$expected f9 ec e5 ee 20"
 done
-xdotool type --delay 30 "$words"
+type_text 30 "$words"
 expect_copy "thirty typed words" "$expected" alt+r
 
 # Held Backspace eats backwards from the caret; a held letter types a run, and the next
 # letter follows it.
-xdotool mousemove --window "$mini" 270 98 click 1
-xdotool keydown BackSpace; sleep 1; xdotool keyup BackSpace # held for a second
+xdo mousemove --window "$mini" 270 98 click 1
+xdo keydown BackSpace; sleep 1; xdo keyup BackSpace # held for a second
 copy alt+r
 got=$clip
 case "$expected" in
@@ -52,9 +52,9 @@ case "$expected" in
 esac
 [ $(($(wc -w <<<"$expected") - $(wc -w <<<"$got"))) -ge 5 ] ||
     fail "held Backspace deleted $(($(wc -w <<<"$expected") - $(wc -w <<<"$got"))) bytes"
-xdotool mousemove --window "$mini" 270 98 click 1
-xdotool keydown S; sleep 0.6; xdotool keyup S # held for 0.6 s
-xdotool type --delay 40 "l"
+xdo mousemove --window "$mini" 270 98 click 1
+xdo keydown S; sleep 0.6; xdo keyup S # held for 0.6 s
+type_text 40 "l"
 copy alt+r
 after=$clip
 case "$after" in

@@ -10,8 +10,8 @@ xvfb_start
 zemba_start
 keys alt+o k e      # Options, Keyboard, English
 keys alt+o h        # Options, Hebrew Autocorrect: off
-keys alt+c
-xdotool type --delay 40 "SloM"
+clear_line
+type_text 40 "SloM"
 keys alt+e a        # Edit, Add to Favourites
 zemba_quit
 
@@ -22,8 +22,8 @@ grep -q $'^Autocorrect=0\r$' "$ini" || fail "autocorrect was not saved"
     fail "the phrase was not saved"
 
 zemba_start
-keys alt+c
-xdotool type --delay 40 "mS"  # English keyboard: mem, shin; autocorrect off keeps the mem normal
+clear_line
+type_text 40 "mS"  # English keyboard: mem, shin; autocorrect off keeps the mem normal
 expect_copy "the keys after a restart" "f9 ee" alt+y
 expect_copy "the phrase pasted after a restart" "ed e5 ec f9" alt+c alt+p alt+y # Paste Fav, Copy All
 zemba_quit

@@ -14,15 +14,15 @@ zemba_start
 
 # The line starts with a word of its own: clear it, then type shalom on the Hebrew keyboard
 # (the default) and copy it in reading order.
-keys alt+c
-xdotool type --delay 40 "akuo"
+clear_line
+type_text 40 "akuo"
 expect_copy "Copy Rev" "f9 ec e5 ed" alt+r
 
 "$receiver" --font-dir "$fonts" --shot "$work/pasted.ppm" >"$work/pasted.txt" 2>&1 &
 receiving=$!
 wait_window 'Latin-1 receiver'
 xdotool windowfocus --sync "$window"
-xdotool key ctrl+v
+keys ctrl+v
 wait_gone "$receiving" "the receiving program to paste, draw and end"
 wait "$receiving" || fail "the receiving program failed: $(cat "$work/pasted.txt")"
 [ "$(cat "$work/pasted.txt")" = "f9 ec e5 ed" ] || fail "it received '$(cat "$work/pasted.txt")'"

@@ -38,7 +38,7 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after the start-up boxes"
 
 for size in "600 300" "420 260"; do
     # shellcheck disable=SC2086 # two numbers
-    xdotool windowsize "$main" $size
+    xdo windowsize "$main" $size
     boxes=$(answer_boxes 3)
     kill -0 "$app" 2>/dev/null || fail "the program ended after a resize to $size ($boxes boxes answered)"
     [ "$boxes" = 1 ] || fail "a resize to $size gave $boxes boxes, not one"

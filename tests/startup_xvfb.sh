@@ -7,8 +7,8 @@ zemba=${1:?usage: startup_xvfb.sh path/to/zemba}
 xvfb_require
 xvfb_start
 zemba_start
-keys alt+c
-xdotool type --delay 20 "akuo" || fail "xdotool could not type"
+clear_line
+type_text 20 "akuo"
 expect_copy "the typed word, Copy All" "ed e5 ec f9" alt+y
 keys Home BackSpace Delete Return
 zemba_quit

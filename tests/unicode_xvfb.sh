@@ -16,8 +16,8 @@ hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $/
 # English keyboard: b S n T is "in the year"; the number goes in left to right, so the line
 # shows "2026" at the left of the Hebrew word.
 keys alt+o k e
-keys alt+c
-xdotool type --delay 40 "bSnT 2026"
+clear_line
+type_text 40 "bSnT 2026"
 expect_copy "the typed line" "32 30 32 36 20 fa f0 f9 e1" alt+y
 
 # Copy Unicode (Ctrl+Shift+C), and the menu's access letter: the same text as UTF8_STRING.
@@ -30,9 +30,9 @@ for how in ctrl+shift+c "alt+e u"; do
 done
 
 # Unicode Hebrew from another program goes into the line as that program shows it.
+clear_line
 printf '%s' "שלום 123" | xclip -selection clipboard -t UTF8_STRING -i
-wait_for 10 "the Unicode text in the clipboard" eval '[ -n "$(unicode_hex)" ]'
-keys alt+c
+wait_for 10 "the Unicode text in the clipboard" eval '[ "$(unicode_hex)" = "$(hex "שלום 123")" ]'
 keys shift+Insert
 expect_copy "pasted Unicode Hebrew" "31 32 33 20 ed e5 ec f9" alt+y
 zemba_quit

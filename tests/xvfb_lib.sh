@@ -90,7 +90,7 @@ window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head 
 box_shown() { xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | grep -qx "$1"; }
 answer_box() { # window id
     xdotool windowfocus --sync "$1" 2>/dev/null
-    xdotool key --clearmodifiers Return
+    xdo key --clearmodifiers Return
     wait_for 10 "the message box to close after Return" eval "! box_shown $1"
 }
 
@@ -169,9 +169,27 @@ clipboard_hex() {
         sed 's/^ //; s/ $//'
 }
 
-# Presses keys: each goes to the X server before the next, and the program handles them in that
-# order, before anything that a later request asks of it.
-keys() { xdotool key --delay 40 "$@"; }
+# Input goes through xdotool, which ends each command with a request that the X server answers
+# only after it has taken the keys and clicks before it. Without that the server may still hold
+# the last keys of one xdotool when it takes the first of the next (each has a connection of its
+# own, and the server does not order what comes from different connections), and a copy could
+# come before the last letters typed. Once the server has taken them, the program handles them
+# in order, before anything that a later request asks of it.
+xdo() { xdotool "$@" getmouselocation >/dev/null; }
+
+# Presses keys (xdotool key names), 40 ms apart.
+keys() { xdo key --delay 40 "$@"; }
+
+# Types text of letters, digits and spaces, a key at a time, the given milliseconds apart.
+type_text() { # milliseconds text
+    local i c names=()
+    for ((i = 0; i < ${#2}; i++)); do
+        c=${2:i:1}
+        [ "$c" = " " ] && c=space
+        names+=("$c")
+    done
+    xdo key --delay "$1" "${names[@]}"
+}
 
 # Presses keys that copy, and sets $clip to what the clipboard then holds, as hex bytes. The
 # clipboard first gets a marker of the test's own, so that the copy is seen when the program
@@ -194,6 +212,11 @@ expect_copy() { # what expected-hex keys...
     copy "$@"
     [ "$clip" = "$expected" ] || fail "$what: expected '$expected', the clipboard held '$clip'"
 }
+
+# Clear (Alt+C), and waits until it is done. A button's access key clicks it a moment later, once
+# the button has been shown pressed, so keys sent at once would reach the line before it is
+# cleared; Copy All, clicked the same way after it, shows the line empty.
+clear_line() { expect_copy "the line after Clear" "" alt+c alt+y; }
 
 # Answers the program's message boxes for a few seconds; prints how many there were. It watches
 # for the whole time, since the count is what is checked. Call it as $(answer_boxes N): a

@@ -28,6 +28,8 @@ ASAN_BUILD ?= $(BUILD)-asan
 RELEASE_BUILD ?= $(BUILD)-release
 FUZZ_BUILD ?= $(BUILD)-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The end-to-end tests mostly wait on the program and the X server: twice as many at once.
+E2E_JOBS ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 2) * 2 )))
 CMAKE_FLAGS ?= -DZEMBA_WERROR=ON
 FUZZ_SECONDS ?= 60
 CI_FUZZ_SECONDS ?= 10
@@ -119,7 +121,7 @@ test-asan: asan
 	  ZEMBA_SOAK_EVENTS=$(CI_SOAK_EVENTS) ctest --output-on-failure -j $(JOBS)
 
 test-e2e: release
-	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(E2E_JOBS)
 
 fuzz-short: test-deps
 	bash fuzz/run.sh $(CI_FUZZ_SECONDS) $(FUZZ_BUILD)

@@ -8,6 +8,7 @@ make=${MAKE:-make}
 
 load() { cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo "?"; }
 now() { date +%s.%N; }
+since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.0f", b - a }'; }
 
 failed=()
 summary=()
@@ -17,12 +18,12 @@ for stage in "$@"; do
     echo "==== stage $stage"
     begin=$(now)
     if $make --no-print-directory "$stage"; then result=passed; else result=FAILED; failed+=("$stage"); fi
-    summary+=("$(printf '%-14s %-7s %6.0f s   load average after: %s' "$stage" "$result" \
-        "$(echo "$(now) - $begin" | bc)" "$(load)")")
+    summary+=("$(printf '%-14s %-7s %6s s   load average after: %s' "$stage" "$result" \
+        "$(since "$begin")" "$(load)")")
 done
 echo "==== stage times"
 printf '%s\n' "${summary[@]}"
-printf '%-14s %-7s %6.0f s\n' total "" "$(echo "$(now) - $started" | bc)"
+printf '%-14s %-7s %6s s\n' total "" "$(since "$started")"
 echo "stages: $(($# - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
     echo "FAILED stages: ${failed[*]}"

@@ -3,7 +3,7 @@
 // hex and as text (Web Hebrew letters as Hebrew, other bytes outside ASCII escaped), and a
 // QString shows its text and the code points outside ASCII.
 //
-// The build makes this the precompiled header of every GoogleTest binary, so every comparison
+// The build includes this ahead of every file of every GoogleTest binary, so every comparison
 // in every file prints the same way (printers that differ between files would break the
 // one-definition rule).
 #pragma once

@@ -2,10 +2,19 @@
 # are missing (apt-get as root, sudo otherwise), then configure and build.
 #
 #   make run      build and start Zemba
-#   make test     the whole suite, once as built and once under AddressSanitizer and
-#                 UndefinedBehaviorSanitizer, then every fuzz target for FUZZ_SECONDS
-#   make fuzz     only the fuzz targets (FUZZ_SECONDS each, 60 unless set)
+#   make test     every stage below, each run even when one before it failed, with their
+#                 times; fails at the end naming the stages that failed (CI runs this):
+#                   format-check  clang-format --dry-run --Werror over the C and C++ sources
+#                   test-asan     a build with AddressSanitizer, UndefinedBehaviorSanitizer and
+#                                 leak checking ($(ASAN_BUILD)/): the core and window tests,
+#                                 the soak test (CI_SOAK_EVENTS events), every fuzz corpus
+#                                 replayed
+#                   test-e2e      a Release build ($(RELEASE_BUILD)/): the real program under
+#                                 Xvfb, installing, packaging, saves cut short, the fonts
+#                   fuzz-short    every fuzz target for CI_FUZZ_SECONDS
+#   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
+#   make test-plain  every test in one plain build ($(BUILD)/), as a developer runs them
 #   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
 #                 a bare Qt window and Vim in xterm (with the plots), and the key-file
 #                 comparison with Vim on a pseudo-terminal
@@ -16,10 +25,16 @@
 
 BUILD ?= build
 ASAN_BUILD ?= $(BUILD)-asan
+RELEASE_BUILD ?= $(BUILD)-release
+FUZZ_BUILD ?= $(BUILD)-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# The end-to-end tests mostly wait on the program and the X server: twice as many at once.
+E2E_JOBS ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 2) * 2 )))
 CMAKE_FLAGS ?= -DZEMBA_WERROR=ON
 FUZZ_SECONDS ?= 60
+CI_FUZZ_SECONDS ?= 10
 SOAK_EVENTS ?= 1000000
+CI_SOAK_EVENTS ?= 20000
 
 # Building and running; the Web Hebrew fonts are made from fonts-liberation2 with fontTools.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugins \
@@ -27,17 +42,18 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugi
 	libxcb1-dev libxcb-xkb-dev libfontconfig-dev
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
-	libclang-rt-14-dev desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
+	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
 	libxcb-damage0-dev libxcb-xtest0-dev time
 
-# Sanitizer reports fail the run. Leaks are not looked for: the window system's libraries
-# keep their caches until the process ends.
-SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
+# Sanitizer reports fail the run, leaks included. Each test has these options from ctest
+# (tests/CMakeLists.txt); ctest itself needs them for listing the GoogleTest cases.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps test-deps bench-deps package-deps configure build test-build asan run test \
-	test-plain test-asan fuzz soak bench package clean
+.PHONY: all deps test-deps bench-deps package-deps configure build test-build asan release run test \
+	format-check test-asan test-e2e fuzz-short test-plain fuzz soak bench package clean
 
 all: build
 
@@ -73,13 +89,20 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test-build: test-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_TESTS=ON
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_TESTS=ON -DZEMBA_UNIT_TESTS=ON -DZEMBA_E2E_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DZEMBA_TESTS=ON -DZEMBA_SANITIZE=ON \
-	  -DZEMBA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DZEMBA_SANITIZE=ON \
+	  -DZEMBA_TESTS=ON -DZEMBA_UNIT_TESTS=ON -DZEMBA_E2E_TESTS=OFF -DZEMBA_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Release at -O2, as the package is built: GCC 12 at -O3 warns falsely inside std::string.
+release: test-deps
+	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DZEMBA_TESTS=ON -DZEMBA_UNIT_TESTS=OFF -DZEMBA_E2E_TESTS=ON -DZEMBA_BENCH=OFF
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 run: build
 	./$(BUILD)/zemba
@@ -87,16 +110,27 @@ run: build
 package: package-deps build
 	cmake --build $(BUILD) --target package
 
+test: test-deps
+	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e fuzz-short
+
+format-check: test-deps
+	bash tests/format_check.sh
+
+test-asan: asan
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
+	  ZEMBA_SOAK_EVENTS=$(CI_SOAK_EVENTS) ctest --output-on-failure -j $(JOBS)
+
+test-e2e: release
+	cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(E2E_JOBS)
+
+fuzz-short: test-deps
+	bash fuzz/run.sh $(CI_FUZZ_SECONDS) $(FUZZ_BUILD)
+
 test-plain: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-asan: asan
-	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
-
-test: test-plain test-asan fuzz
-
 fuzz: test-deps
-	bash fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)-fuzz
+	bash fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 soak: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ZEMBA_SOAK_EVENTS=$(SOAK_EVENTS) ./tests/soak_test
@@ -109,4 +143,4 @@ bench: bench-deps
 	bash bench/peer.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BUILD)-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

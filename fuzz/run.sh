@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for a while.
+# Builds the fuzz targets with clang and runs each for a while, as many at once as there are
+# cores. `make test` runs them briefly (CI_FUZZ_SECONDS), `make fuzz` longer (FUZZ_SECONDS).
 #   bash fuzz/run.sh [seconds per target, default 60] [build directory, default build-fuzz]
 # New inputs go to a temporary corpus, never into fuzz/corpus. Exits non-zero when a target
 # crashes or fails a check; the input that did it is kept under <build>/artifacts.
@@ -49,24 +50,44 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" || exit 1
 
 mkdir -p "$build/artifacts" "$build/logs"
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# As many targets at once as there are cores (FUZZ_JOBS sets it).
+jobs=${FUZZ_JOBS:-$(nproc 2>/dev/null || echo 2)}
+
+fuzz_one() { # target
+    local t=$1
+    mkdir -p "$tmp/$t" "$build/artifacts/$t"
+    # From the temporary directory, so nothing libFuzzer writes lands in the tree.
+    (cd "$tmp" && "$build/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -artifact_prefix="$build/artifacts/$t/" "$tmp/$t" "$here/corpus/$t") >"$build/logs/$t.log" 2>&1
+    echo $? >"$tmp/$t.rc"
+}
+
+echo "== ${targets[*]}: $seconds s each, $jobs at a time"
+running=0
+for t in "${targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n
+        running=$((running - 1))
+    fi
+    fuzz_one "$t" &
+    running=$((running + 1))
+done
+wait
+
 failed=0
 summary=()
 for t in "${targets[@]}"; do
-    echo "== $t, $seconds s"
-    mkdir -p "$tmp/$t" "$build/artifacts/$t"
     log="$build/logs/$t.log"
-    # From the temporary directory, so nothing libFuzzer writes lands in the tree.
-    (cd "$tmp" && "$build/$t" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -artifact_prefix="$build/artifacts/$t/" "$tmp/$t" "$here/corpus/$t") >"$log" 2>&1
-    rc=$?
+    rc=$(cat "$tmp/$t.rc" 2>/dev/null || echo "?")
     runs=$(grep -o 'Done [0-9]* runs in [0-9]* second' "$log" | tail -n 1 | cut -d' ' -f2)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
     corp=$(grep -o 'corp: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-    if [ "$rc" -eq 0 ]; then
+    if [ "$rc" = 0 ]; then
         summary+=("$(printf '%-16s ok      %s runs, coverage %s, corpus %s inputs' "$t" \
             "${runs:-?}" "${cov:-?}" "${corp:-?}")")
     else
         failed=1
+        echo "== $t failed"
         input=$(grep -o "Test unit written to .*" "$log" | tail -n 1 | sed 's/^Test unit written to //')
         # The report, from the first error line on.
         first=$(grep -n -m 1 -E 'ERROR|runtime error|deadly signal' "$log" | cut -d: -f1)

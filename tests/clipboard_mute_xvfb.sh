@@ -10,20 +10,21 @@ xvfb_start
 zemba_start
 
 # An owner that answers is read as before.
-keys alt+c
+clear_line
 printf 'ab' | xclip -selection clipboard -t STRING
-keys ctrl+v alt+y
-got=$(clipboard_hex)
-[ "$got" = "61 62" ] || fail "pasting from an owner that answers gave '$got'"
-keys alt+c
-printf '\xfa\xe9\xf8\xe1\xf2' | xclip -selection clipboard -t STRING
+wait_for 10 "'ab' in the clipboard" eval '[ "$(clipboard_hex)" = "61 62" ]'
 keys ctrl+v
+expect_copy "pasting from an owner that answers" "61 62" alt+y
+clear_line
+printf '\xfa\xe9\xf8\xe1\xf2' | xclip -selection clipboard -t STRING
+wait_for 10 "the word in the clipboard" eval '[ "$(clipboard_hex)" = "fa e9 f8 e1 f2" ]'
+keys ctrl+v
+expect_copy "pasting the word" "fa e9 f8 e1 f2" alt+y
 
 "$mute" >"$work/mute.out" 2>&1 &
 mute_pid=$!
 trap 'kill "$mute_pid" 2>/dev/null; xvfb_cleanup' EXIT
-for _ in $(seq 50); do grep -q '^owner$' "$work/mute.out" && break; sleep 0.1; done
-grep -q '^owner$' "$work/mute.out" || fail "the test owner could not take the clipboard: $(cat "$work/mute.out")"
+wait_file "$work/mute.out" '^owner$'
 
 xdotool windowfocus --sync "$main"
 keys ctrl+v
@@ -34,7 +35,8 @@ asked=$(tail -n1 "$work/mute.out")
 [ "$asked" = 1 ] || fail "the owner was asked '$asked' times, not once"
 
 xdotool windowfocus --sync "$main"
-keys alt+y # Copy All: the line is unchanged
-got=$(clipboard_hex)
-[ "$got" = "fa e9 f8 e1 f2" ] || fail "the line is '$got' after the paste that did not answer"
+# Copy All: the line is unchanged
+expect_copy "the line after the paste that did not answer" "fa e9 f8 e1 f2" alt+y
+kill "$mute_pid" 2>/dev/null
+zemba_quit
 echo "PASS: a clipboard that did not answer was reported at once and changed nothing"

@@ -8,45 +8,35 @@ xvfb_require xclip
 xvfb_start
 zemba_start
 
-expect_clipboard() { # what, expected hex
-    local got
-    got=$(clipboard_hex)
-    [ "$got" = "$2" ] || fail "$1: expected '$2', the clipboard held '$got'"
-}
 spaces() { printf '20 %.0s' $(seq "$1"); }
 
 # English keyboard (Options, Keyboard, English): S l o M is shalom.
 keys alt+o k e
-keys alt+c
-xdotool type --delay 40 "SloM"
-keys alt+y
-expect_clipboard "Copy All, English keyboard" "ed e5 ec f9"
-keys alt+r
-expect_clipboard "Copy Rev" "f9 ec e5 ed"
-keys alt+j alt+y
-expect_clipboard "Justify, then Copy All" "$(spaces 68)ed e5 ec f9"
+clear_line
+type_text 40 "SloM"
+expect_copy "Copy All, English keyboard" "ed e5 ec f9" alt+y
+expect_copy "Copy Rev" "f9 ec e5 ed" alt+r
+expect_copy "Justify, then Copy All" "$(spaces 68)ed e5 ec f9" alt+j alt+y
 
 # Hebrew keyboard (Options, Keyboard, Hebrew): a k u o on its keys is the same word.
 keys alt+o k h
-keys alt+c
-xdotool type --delay 40 "akuo"
-keys alt+y
-expect_clipboard "Copy All, Hebrew keyboard" "ed e5 ec f9"
+clear_line
+type_text 40 "akuo"
+expect_copy "Copy All, Hebrew keyboard" "ed e5 ec f9" alt+y
 
 # Held Backspace repeats; in Hebrew it deletes the byte right of the caret, at the left end.
-keys alt+c
-xdotool type --delay 20 "akuoakuoakuoakuoakuo"
-xdotool keydown BackSpace; sleep 1.2; xdotool keyup BackSpace; sleep 0.3
-keys alt+y
-left=$(clipboard_hex | wc -w)
+clear_line
+type_text 20 "akuoakuoakuoakuoakuo"
+xdo keydown BackSpace; sleep 1.2; xdo keyup BackSpace # held for 1.2 s
+copy alt+y
+left=$(wc -w <<<"$clip")
 [ "$left" -le 17 ] || fail "held Backspace deleted $((20 - left)) bytes, not several"
 
 # Held Delete deletes once, at release, the byte left of the caret (Home goes to the right end).
-keys alt+c
-xdotool type --delay 20 "akuo"
+clear_line
+type_text 20 "akuo"
 keys Home
-xdotool keydown Delete; sleep 1.2; xdotool keyup Delete; sleep 0.3
-keys alt+y
-expect_clipboard "held Delete" "ed e5 ec"
-kill -0 "$app" 2>/dev/null || fail "the program ended"
+xdo keydown Delete; sleep 1.2; xdo keyup Delete # held for 1.2 s
+expect_copy "held Delete" "ed e5 ec" alt+y
+zemba_quit
 echo "PASS: Copy All, Copy Rev and Justify reached the clipboard exactly; held keys behaved"

@@ -15,17 +15,19 @@ xvfb_start
 "$zemba" >"$work/out.log" 2>&1 &
 app=$!
 main=""
-for _ in $(seq 150); do
+end=$((SECONDS + $(wait_limit 30)))
+while [ -z "$main" ]; do
     # A message box comes before the main window shows, and is named after the program.
-    xdotool search --onlyvisible --name '^Zemba$' >/dev/null 2>&1 && fail "a message box came up"
-    main=$(xdotool search --onlyvisible --name '^Web Hebrew Editor for an English Keyboard$' 2>/dev/null | head -n1)
-    [ -n "$main" ] && break
-    sleep 0.1
+    [ -z "$(window_named Zemba)" ] || fail "a message box came up"
+    kill -0 "$app" 2>/dev/null || fail "the program ended before its main window appeared"
+    [ "$SECONDS" -lt "$end" ] || fail "timed out after $(wait_limit 30) s waiting for the main window"
+    main=$(window_named 'Web Hebrew Editor for an English Keyboard')
+    [ -n "$main" ] || sleep 0.1
 done
-[ -n "$main" ] || fail "the main window did not appear"
-sleep 1
-xdotool search --onlyvisible --name '^Zemba$' >/dev/null 2>&1 && fail "a message box came up late"
+# Showing the window writes the options file.
 ini="$XDG_CONFIG_HOME/zemba/ZEMBA.INI"
-[ -f "$ini" ] || fail "no options file was written"
+wait_file "$ini" '^Font='
+expect_no_window Zemba 1 "a message box came up late"
 grep -q $'^Font=Web Hebrew Monospace\r$' "$ini" || fail "the options file names another font: $(grep Font= "$ini")"
+zemba_quit
 echo "PASS: first start with no message, and the options file names Web Hebrew Monospace"

@@ -52,7 +52,11 @@ for size in 16 256; do
 done
 zcat "$stage/usr/share/man/man1/zemba.1.gz" | grep -q '^\.SH FILES' || fail "the manual page has no FILES"
 
-if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-    bash "$here/firstrun_xvfb.sh" "$stage/usr/bin/zemba" || fail "the installed program's first start"
-fi
-echo "PASS: the install puts every file in place"
+# The installed program's first start; without Xvfb that part is skipped, and so is the test.
+bash "$here/firstrun_xvfb.sh" "$stage/usr/bin/zemba"
+case $? in
+0) ;;
+77) echo "SKIP: every installed file is in place, but the first start was not tried" && exit 77 ;;
+*) fail "the installed program's first start" ;;
+esac
+echo "PASS: the install puts every file in place, and the installed program starts"

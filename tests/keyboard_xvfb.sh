@@ -8,37 +8,29 @@ xvfb_require xclip setxkbmap
 xvfb_start
 zemba_start
 
-expect_clipboard() { # what, expected hex
-    local got
-    got=$(clipboard_hex)
-    [ "$got" = "$2" ] || fail "$1: expected '$2', the clipboard held '$got'"
-}
-
 # Hebrew keyboard (Options, Keyboard, Hebrew).
 keys alt+o k h
-keys alt+c
+clear_line
 
 # Five quick presses of Delete are five key-ups: each deletes the byte left of the caret (Home
 # goes to the right end).
-xdotool type --delay 20 "akuoakuo"
+type_text 20 "akuoakuo"
 keys Home
-xdotool key --delay 12 Delete Delete Delete Delete Delete
-sleep 0.3
-keys alt+y
-expect_clipboard "five quick Deletes" "ed e5 ec"
+xdo key --delay 12 Delete Delete Delete Delete Delete
+expect_copy "five quick Deletes" "ed e5 ec" alt+y
 
 # The system layout set to Hebrew: its letters stay letters, and the punctuation keys give
 # what is printed on them (the comma on the ' key, the full stop on the / key).
-keys alt+c
+clear_line
 setxkbmap -layout il || { echo "SKIP: the Hebrew layout cannot be loaded"; exit 77; }
-sleep 0.5
-xdotool key --delay 40 hebrew_shin hebrew_lamed hebrew_waw hebrew_finalmem comma space \
+xdo key --delay 40 hebrew_shin hebrew_lamed hebrew_waw hebrew_finalmem comma space \
     hebrew_ayin hebrew_waw hebrew_lamed hebrew_finalmem period
-sleep 0.3
+# The program reads a new layout from the server when it handles the change, so it must have
+# handled the keys before the layout goes back: it owns the clipboard (the copy above), and
+# answers a request for it only after the keys that came before.
+clipboard_hex >/dev/null
 setxkbmap -layout us
-sleep 0.5
-keys alt+r
-expect_clipboard "Hebrew layout" "f9 ec e5 ed 2c 20 f2 e5 ec ed 2e"
+expect_copy "Hebrew layout" "f9 ec e5 ed 2c 20 f2 e5 ec ed 2e" alt+r
 
-kill -0 "$app" 2>/dev/null || fail "the program ended"
+zemba_quit
 echo "PASS: quick presses counted one by one; the Hebrew layout typed its punctuation"

@@ -21,7 +21,7 @@ save_everything() {
         keys $what
         answer_boxes 1 >/dev/null
     done
-    xdotool windowsize "$main" 560 300
+    xdo windowsize "$main" 560 300
     answer_boxes 2 >/dev/null
     kill -0 "$app" 2>/dev/null || fail "the program ended"
 }

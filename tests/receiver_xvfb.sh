@@ -14,25 +14,16 @@ zemba_start
 
 # The line starts with a word of its own: clear it, then type shalom on the Hebrew keyboard
 # (the default) and copy it in reading order.
-keys alt+c
-xdotool type --delay 40 "akuo"
-sleep 0.3
-keys alt+r
-[ "$(clipboard_hex)" = "f9 ec e5 ed" ] || fail "Copy Rev gave '$(clipboard_hex)'"
+clear_line
+type_text 40 "akuo"
+expect_copy "Copy Rev" "f9 ec e5 ed" alt+r
 
 "$receiver" --font-dir "$fonts" --shot "$work/pasted.ppm" >"$work/pasted.txt" 2>&1 &
 receiving=$!
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Latin-1 receiver$' 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || fail "the receiving window did not appear: $(cat "$work/pasted.txt")"
+wait_window 'Latin-1 receiver'
 xdotool windowfocus --sync "$window"
-sleep 0.2
-xdotool key ctrl+v
-for _ in $(seq 50); do kill -0 "$receiving" 2>/dev/null || break; sleep 0.1; done
+keys ctrl+v
+wait_gone "$receiving" "the receiving program to paste, draw and end"
 wait "$receiving" || fail "the receiving program failed: $(cat "$work/pasted.txt")"
 [ "$(cat "$work/pasted.txt")" = "f9 ec e5 ed" ] || fail "it received '$(cat "$work/pasted.txt")'"
 

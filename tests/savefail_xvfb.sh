@@ -16,22 +16,20 @@ echo "not a folder" >"$XDG_CONFIG_HOME/zemba"
 app=$!
 main=""
 early=0
-for _ in $(seq 100); do
+end=$((SECONDS + $(wait_limit 30)))
+while [ -z "$main" ]; do
+    kill -0 "$app" 2>/dev/null || fail "the program ended before its main window appeared"
+    [ "$SECONDS" -lt "$end" ] || fail "timed out after $(wait_limit 30) s waiting for the main window"
     # Boxes before the window is seen: a missing font, the failed save of the first show.
-    box=$(xdotool search --onlyvisible --name '^Zemba$' 2>/dev/null | head -n1)
+    box=$(window_named Zemba)
     if [ -n "$box" ]; then
-        xdotool windowfocus --sync "$box" 2>/dev/null
-        xdotool key --clearmodifiers Return
+        answer_box "$box"
         early=$((early + 1))
-        sleep 0.3
         continue
     fi
-    main=$(xdotool search --onlyvisible --name '^Web Hebrew Editor for an English Keyboard$' 2>/dev/null | head -n1)
-    [ -n "$main" ] && break
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.1
+    main=$(window_named 'Web Hebrew Editor for an English Keyboard')
+    [ -n "$main" ] || sleep 0.1
 done
-[ -n "$main" ] || fail "the main window did not appear"
 
 # Showing the window is a resize, and its autosave fails.
 boxes=$(answer_boxes 3)
@@ -40,17 +38,14 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after the start-up boxes"
 
 for size in "600 300" "420 260"; do
     # shellcheck disable=SC2086 # two numbers
-    xdotool windowsize "$main" $size
+    xdo windowsize "$main" $size
     boxes=$(answer_boxes 3)
     kill -0 "$app" 2>/dev/null || fail "the program ended after a resize to $size ($boxes boxes answered)"
     [ "$boxes" = 1 ] || fail "a resize to $size gave $boxes boxes, not one"
 done
 
 xdotool windowfocus --sync "$main"
-sleep 0.3
-keys alt+y # Copy All
-got=$(clipboard_hex)
-[ "$got" = "fa e9 f8 e1 f2" ] || fail "the line is '$got' after the failed saves"
+expect_copy "Copy All after the failed saves" "fa e9 f8 e1 f2" alt+y
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 grep -q "QString::arg" "$work/out.log" && fail "a message was built without its argument"
 echo "PASS: failed saves during resizes were reported after them, and the program went on"

@@ -7,7 +7,9 @@ zemba=${1:?usage: startup_xvfb.sh path/to/zemba}
 xvfb_require
 xvfb_start
 zemba_start
-xdotool type --delay 20 "akuo" || fail "xdotool could not type"
+clear_line
+type_text 20 "akuo"
+expect_copy "the typed word, Copy All" "ed e5 ec f9" alt+y
 keys Home BackSpace Delete Return
-kill -0 "$app" 2>/dev/null || fail "the program ended while keys were typed"
-echo "PASS: the main window appeared and took typed keys"
+zemba_quit
+echo "PASS: the main window appeared, took typed keys and ended cleanly"

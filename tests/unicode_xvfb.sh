@@ -16,27 +16,24 @@ hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $/
 # English keyboard: b S n T is "in the year"; the number goes in left to right, so the line
 # shows "2026" at the left of the Hebrew word.
 keys alt+o k e
-keys alt+c
-xdotool type --delay 40 "bSnT 2026"
-keys alt+y
-[ "$(clipboard_hex)" = "32 30 32 36 20 fa f0 f9 e1" ] || fail "the typed line is '$(clipboard_hex)'"
+clear_line
+type_text 40 "bSnT 2026"
+expect_copy "the typed line" "32 30 32 36 20 fa f0 f9 e1" alt+y
 
-keys ctrl+shift+c
+# Copy Unicode (Ctrl+Shift+C), and the menu's access letter: the same text as UTF8_STRING.
 want=$(hex "בשנת 2026")
-got=$(unicode_hex)
-[ "$got" = "$want" ] || fail "Copy Unicode (Ctrl+Shift+C): expected '$want', UTF8_STRING held '$got'"
-
-# The menu's access letter gives the same.
-keys alt+y
-keys alt+e u
-got=$(unicode_hex)
-[ "$got" = "$want" ] || fail "Edit, Copy Unicode: expected '$want', UTF8_STRING held '$got'"
+for how in ctrl+shift+c "alt+e u"; do
+    # shellcheck disable=SC2086 # a key sequence
+    copy $how
+    got=$(unicode_hex)
+    [ "$got" = "$want" ] || fail "Copy Unicode ($how): expected '$want', UTF8_STRING held '$got'"
+done
 
 # Unicode Hebrew from another program goes into the line as that program shows it.
+clear_line
 printf '%s' "שלום 123" | xclip -selection clipboard -t UTF8_STRING -i
-keys alt+c
+wait_for 10 "the Unicode text in the clipboard" eval '[ "$(unicode_hex)" = "$(hex "שלום 123")" ]'
 keys shift+Insert
-keys alt+y
-[ "$(clipboard_hex)" = "31 32 33 20 ed e5 ec f9" ] || fail "pasted Unicode Hebrew gave '$(clipboard_hex)'"
-kill -0 "$app" 2>/dev/null || fail "the program ended"
+expect_copy "pasted Unicode Hebrew" "31 32 33 20 ed e5 ec f9" alt+y
+zemba_quit
 echo "PASS: Copy Unicode gave the sentence in reading order; Unicode Hebrew pasted as shown"

@@ -465,7 +465,8 @@ void THMain::Button1Click() {
     }
     lineCorrected_ = true;
     const std::size_t from = span.begin > 0 ? span.begin - 1 : 0; // the byte before, for context
-    QByteArray part = ui_->Edit1->midText(static_cast<int>(from), static_cast<int>(span.end - from));
+    QByteArray part =
+        ui_->Edit1->midText(static_cast<int>(from), static_cast<int>(span.end - from));
     if (!correctFinalLetters(part.data(), static_cast<std::size_t>(part.size()), span.begin - from,
                              part.size()))
         return;

@@ -45,6 +45,8 @@ inline constexpr std::size_t kIniValueLimit = 1023;
 std::optional<int> parseIniInteger(std::string_view text);
 int iniInteger(const std::optional<std::string>& value, int fallback);
 bool iniBoolean(const std::optional<std::string>& value, bool fallback);
-inline std::string iniBooleanText(bool on) { return on ? "1" : "0"; }
+inline std::string iniBooleanText(bool on) {
+    return on ? "1" : "0";
+}
 
 } // namespace zemba

@@ -19,7 +19,8 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
     if (b < 0x20) return QChar(0x2400 + b); // control pictures
     if (b == 0x7F) return QChar(0x2421);
     if (b >= 0x80 && b < 0xA0) return QChar(0xFFFD);
-    if (isHebrewLetter(b) && !webHebrewFont) return QChar(static_cast<char16_t>(unicodeOfLetter(b)));
+    if (isHebrewLetter(b) && !webHebrewFont)
+        return QChar(static_cast<char16_t>(unicodeOfLetter(b)));
     return QChar(b);
 }
 

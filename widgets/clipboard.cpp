@@ -73,9 +73,8 @@ std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
     auto bytes = bytesFromMimeData(data);
     if (!bytes || data->hasFormat(QString::fromLatin1(kRawMimeType))) return bytes;
     const QString text = data->text();
-    const bool hebrew = std::any_of(text.begin(), text.end(), [](QChar c) {
-        return isUnicodeHebrewLetter(c.unicode());
-    });
+    const bool hebrew = std::any_of(text.begin(), text.end(),
+                                    [](QChar c) { return isUnicodeHebrewLetter(c.unicode()); });
     if (hebrew) *bytes = QByteArray::fromStdString(logicalToVisual(bytes->toStdString()));
     return bytes;
 }

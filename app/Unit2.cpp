@@ -35,16 +35,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#ifndef ZEMBA_COPYRIGHT
-#define ZEMBA_COPYRIGHT "(c) Zemba developers"
-#endif
-#ifndef ZEMBA_AUTHOR
-#define ZEMBA_AUTHOR "Zemba developers"
-#endif
-#ifndef ZEMBA_EMAIL
-#define ZEMBA_EMAIL "zemba@localhost"
-#endif
-
 namespace zemba {
 
 namespace {
@@ -413,8 +403,8 @@ void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
         ui_->Edit1->setSelStart(c);
         Key = 0;
     }
-    if (hebrew && Key == 8) Key = 0; // Backspace has deleted at key down, as Delete
-    if (Key == 13) {
+    if (hebrew && Key == kBackspace) Key = 0; // Backspace has deleted at key down, as Delete
+    if (Key == kReturn) {
         CopytoTextwin();
         ui_->Edit1->setText({});
     }

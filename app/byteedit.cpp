@@ -1,6 +1,7 @@
 #include "byteedit.h"
 
 #include "clipboard.h"
+#include "core/webhebrew.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -231,8 +232,8 @@ void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 void ByteEdit::fieldChar(unsigned char key) {
-    if (key == 0 || key == 13) return;
-    if (key == 8) {
+    if (key == 0 || key == kReturn) return;
+    if (key == kBackspace) {
         if (selLength() > 0)
             setSelText({});
         else if (cursor_ > 0)

@@ -1,5 +1,7 @@
 #include "miniedit.h"
 
+#include "webhebrew.h"
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -10,8 +12,6 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr unsigned char kBackspace = 8;
-constexpr unsigned char kEnter = 13;
 constexpr unsigned char kSpace = 32;
 
 // Carets far outside any text are brought within this range first, so that the sums below
@@ -462,7 +462,7 @@ MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, in
         }
         key = 0;
         r = 0; // the conversions never place Backspace or Enter right to left
-    } else if (key == kEnter) {
+    } else if (key == kReturn) {
         insert = "\r\n";
         r = 0;
     }

@@ -56,7 +56,7 @@ int convertHebKey(unsigned char& key, std::string_view hebkeb) {
         return p;
     }
     switch (key) {
-    case 8: key = 0; return 0;
+    case kBackspace: key = 0; return 0;
     case ' ': return 1;
     case '\'': key = ','; return 1;
     case '/': key = '.'; return 1;

@@ -37,6 +37,10 @@ constexpr unsigned char letterOfUnicode(char32_t c) {
     return static_cast<unsigned char>(kAlef + (c - kUnicodeAlef));
 }
 
+// The character codes of the two control keys that give a character step.
+inline constexpr unsigned char kBackspace = 0x08;
+inline constexpr unsigned char kReturn = 0x0D;
+
 // Key tables: character p (from 1) is the key that yields letter p.
 inline constexpr std::string_view kHc1 = "abgdhozHtiCclMmNnsyPpXxkrST";    // main English keys
 inline constexpr std::string_view kHc2 = "eVjdAvzHtYCclMmNnsIFfXxkrST";    // alternatives

@@ -2,6 +2,7 @@
 
 #include "clipboard.h"
 #include "core/readingorder.h"
+#include "core/webhebrew.h"
 #include "errorreport.h"
 #include "miniedithost.h"
 #include "ui_Expand.h"
@@ -112,7 +113,7 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
     int r = 0;
     if (hebrewLetter) {
         r = Key - 0xDF; // a letter from the system's Hebrew layout
-    } else if (host_.hebrewLanguage() && Key != 8) {
+    } else if (host_.hebrewLanguage() && Key != kBackspace) {
         // Backspace edits with either keyboard: it is not handed to the conversion, which
         // would discard it for the Hebrew keyboard.
         r = host_.convertKey(Key);

@@ -178,11 +178,11 @@ void MirrorView::navigate(int key, Qt::KeyboardModifiers modifiers) {
         break;
     case vk::Up:
     case vk::Down:
-    case 33:   // page up
-    case 34: { // page down
+    case vk::PageUp:
+    case vk::PageDown: {
         const int step = (key == vk::Up || key == vk::Down) ? 1 : visibleLines();
         const auto target =
-            static_cast<std::int64_t>(line) + ((key == vk::Up || key == 33) ? -step : step);
+            static_cast<std::int64_t>(line) + ((key == vk::Up || key == vk::PageUp) ? -step : step);
         const auto to = static_cast<std::size_t>(
             std::clamp<std::int64_t>(target, 0, static_cast<std::int64_t>(shownLines())));
         moveCaret(offsetInLine(to, xOf(caret_)), shift);

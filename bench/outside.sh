@@ -156,9 +156,12 @@ table | tee "$out/main.table"
 hebrew_line() { # BYTES
     awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = w; while (length(s) < n) s = s s; print substr(s, 1, n) }'
 }
+# Lines end in CR LF, the Mini-edit's line break (a lone LF is an ordinary byte there: lines
+# that end in LF alone make one paragraph of the whole text, which wraps again to its end
+# after every key); Vim reads the same file in its DOS format.
 hebrew_lines() { # COUNT
     awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = ""; while (length(s) < 60) s = s w;
-        for (i = 0; i < n; i++) print s }'
+        for (i = 0; i < n; i++) printf "%s\r\n", s }'
 }
 clipboard() { # FILE
     if [ -n "$clip" ]; then kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true; fi

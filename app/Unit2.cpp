@@ -235,7 +235,8 @@ void THMain::FormCreate() {
 
         LoadOptions();
 
-        ui_->JustifyLength1->setText("&Justify Length   [" + ui_->JustLen->text() + "]");
+        ui_->JustifyLength1->setText(QStringLiteral("&Justify Length   [") + ui_->JustLen->text() +
+                                     QStringLiteral("]"));
         if (ui_->Hebrew2->isChecked()) ui_->Language->setBytes(QByteArray(1, char(kAyin)));
 
         ui_->FontSize->setCurrentIndex(
@@ -248,7 +249,7 @@ void THMain::FormCreate() {
         ui_->Fontlist->setCurrentIndex(font);
         showNameFromStart(ui_->Fontlist);
         if (font < 0 && !ui_->Inifont->text().isEmpty())
-            showMessage(ui_->Inifont->text() + " not found");
+            showMessage(ui_->Inifont->text() + QStringLiteral(" not found"));
 
         LoadFavourites();
         ui_->Favorites->setCurrentIndex(ui_->Favorites->count() > 0 ? 0 : -1);
@@ -635,7 +636,7 @@ void THMain::SaveOptions() {
     IniText ini;
     const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
     if (file.status != ReadStatus::Read && file.status != ReadStatus::Missing)
-        throw FileError("Unable to write to " + optionsPath() +
+        throw FileError(QStringLiteral("Unable to write to ") + optionsPath() +
                         whyNotRead(file.status, kOptionsReadLimit));
     if (file.status == ReadStatus::Read) ini = IniText(file.content.toStdString());
     ini.write(kOptions, "Autosave Options", iniBooleanText(ui_->AutosaveOption1->isChecked()));
@@ -673,9 +674,10 @@ void THMain::LoadOptions() {
     if (file.status == ReadStatus::Read) {
         ini = IniText(file.content.toStdString());
     } else if (file.status == ReadStatus::NotRegular || file.status == ReadStatus::TooLarge) {
-        reportError("Cannot open file " + optionsPath() +
-                    whyNotRead(file.status, kOptionsReadLimit) +
-                    ". The default options are used, and the file is kept as it is.");
+        reportError(
+            QStringLiteral("Cannot open file ") + optionsPath() +
+            whyNotRead(file.status, kOptionsReadLimit) +
+            QStringLiteral(". The default options are used, and the file is kept as it is."));
     }
     const auto text = [&](const char* section, const char* key, const char* fallback) {
         return ini.read(section, key).value_or(fallback);
@@ -736,7 +738,8 @@ void THMain::JustifyLength1Click() {
     dialog->exec();
     if (!dialog->confirmed()) return;
     setSlotText(ui_->JustLen, dialog->width());
-    ui_->JustifyLength1->setText("&Justify Length   [" + ui_->JustLen->text() + "]");
+    ui_->JustifyLength1->setText(QStringLiteral("&Justify Length   [") + ui_->JustLen->text() +
+                                 QStringLiteral("]"));
     AutosaveOptions();
 }
 
@@ -746,8 +749,8 @@ void THMain::LoadFavourites() {
     const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return;
     if (file.status != ReadStatus::Read) {
-        favouritesKept_ = "it could not be read at start-up";
-        throw FileError("Cannot open file " + favouritesPath() +
+        favouritesKept_ = QStringLiteral("it could not be read at start-up");
+        throw FileError(QStringLiteral("Cannot open file ") + favouritesPath() +
                         whyNotRead(file.status, kPhrasesReadLimit));
     }
     PhraseRun phrases = loadPhraseRun(
@@ -758,7 +761,7 @@ void THMain::LoadFavourites() {
     ui_->Favorites->setPhrases(std::move(phrases));
     if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
-        favouritesKept_ = "it holds lines longer than the list takes";
+        favouritesKept_ = QStringLiteral("it holds lines longer than the list takes");
         // One pass of arg() each: a path may hold "%1" itself.
         const QString n = QString::number(load.leftOut), first = QString::number(load.firstLeftOut);
         const QString which = load.leftOut == 1
@@ -774,8 +777,9 @@ void THMain::LoadFavourites() {
 
 void THMain::SaveFavourites() {
     if (!favouritesKept_.isEmpty())
-        throw FileError("Cannot create file " + favouritesPath() + ": " + favouritesKept_ +
-                        ", so it is kept as it is");
+        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
+                        QStringLiteral(": ") + favouritesKept_ +
+                        QStringLiteral(", so it is kept as it is"));
     std::vector<std::string> phrases;
     for (const auto& p : ui_->Favorites->phrases()) phrases.push_back(p.toStdString());
     saveFile(favouritesPath(), QByteArray::fromStdString(writePhrases(phrases)),

@@ -94,7 +94,7 @@ TEST(ByteEditText, EditsAnywhereReadBackAsAPlainByteArray) {
 // moved them, with and without a selection reaching across the place of the last edit.
 TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
     QRandomGenerator random(11);
-    QFont font("Web Hebrew Monospace"); // the program's own, loaded for the tests
+    QFont font(QStringLiteral("Web Hebrew Monospace")); // the program's own, loaded for the tests
     font.setPixelSize(15);
     ByteEdit edited, fresh;
     for (ByteEdit* e : {&edited, &fresh}) {

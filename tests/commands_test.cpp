@@ -15,10 +15,11 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const char* kRaw = "text/plain;charset=ISO-8859-8";
+const QString kRaw = u"text/plain;charset=ISO-8859-8"_s;
 
 QByteArray clipboardBytes() {
     return QGuiApplication::clipboard()->mimeData()->data(kRaw);
@@ -63,9 +64,9 @@ TEST_F(CommandsTest, CopyAllAndCopyRevPutTheExactBytesOnTheClipboard) {
 }
 
 TEST_F(CommandsTest, CopySelCopiesTheSelectionOnly) {
-    setClipboard(textData("before"));
+    setClipboard(textData(u"before"_s));
     c->CopySel->click(); // nothing selected: the clipboard keeps what it held
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
     c->Edit1->setSelection(1, 3);
     c->CopySel->click();
     EXPECT_EQ(clipboardBytes(), QByteArray("\xE9\xF8\xE1"));
@@ -110,7 +111,8 @@ TEST_F(CommandsTest, JustifyWithABadWidthReportsItAndChangesNothing) {
         EXPECT_EQ(line(), "abc");
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, MessageKind::Error);
-        EXPECT_EQ(messages[0].text, QString("'%1' is not a valid integer value.").arg(width));
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("'%1' is not a valid integer value.").arg(QLatin1String(width)));
     }
 }
 
@@ -124,8 +126,8 @@ TEST_F(CommandsTest, JustifyWidthsUpToTheLimit) {
     // A width from a hand-edited file beyond it is refused, the line left as it was; a NUL
     // in a width shows in the message instead of ending it.
     const std::pair<QByteArray, QString> refused[] = {
-        {"10001", "The justify width 10001 is too large; the largest is 10000."},
-        {"2147483647", "The justify width 2147483647 is too large; the largest is 10000."},
+        {"10001", u"The justify width 10001 is too large; the largest is 10000."_s},
+        {"2147483647", u"The justify width 2147483647 is too large; the largest is 10000."_s},
         {QByteArray("7\0"
                     "2",
                     3),
@@ -156,8 +158,8 @@ TEST_F(CommandsTest, JustifyCorrectsFinalLettersOfAnUncorrectedLine) {
 TEST_F(CommandsTest, ClearEmptiesTheLineAndTheLabels) {
     c->Clear->click();
     EXPECT_EQ(line(), "");
-    EXPECT_EQ(len(), "0");
-    EXPECT_EQ(pos(), "0");
+    EXPECT_EQ(len(), u"0"_s);
+    EXPECT_EQ(pos(), u"0"_s);
     EXPECT_TRUE(c->Edit1->hasFocus());
 }
 
@@ -165,7 +167,7 @@ TEST_F(CommandsTest, PasteTakesRawBytesLatin1AndUnicodeHebrew) {
     useEnglishLanguage();
     auto* raw = new QMimeData;
     raw->setData(kRaw, QByteArray("\xE0\x01\xFF", 3));
-    raw->setText("ignored");
+    raw->setText(u"ignored"_s);
     setClipboard(raw);
     setLine("ab", 1);
     c->Paste1->trigger();
@@ -193,7 +195,7 @@ TEST_F(CommandsTest, PasteRefusesWhatHasNo8BitForm) {
     EXPECT_EQ(line(), "keep");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_TRUE(messages[0].text.contains("Web Hebrew")) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(u"Web Hebrew"_s)) << messages[0].text.toStdString();
 }
 
 TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
@@ -202,7 +204,7 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     setLine({}, 0);
     type("SloM 123");
     ASSERT_EQ(line(), "123 \xED\xE5\xEC\xF9");
-    setClipboard(textData("before"));
+    setClipboard(textData(u"before"_s));
     QTest::keyClick(c->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* out = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(out->text(), QString::fromUtf8("שלום 123"));
@@ -217,7 +219,7 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום abc 12 עולם"));
     setLine({}, 0);
     c->CopyUnicode1->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u""_s);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -301,14 +303,14 @@ TEST_F(CommandsTest, PasteOfAMegabyte) {
 }
 
 TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {
-    setClipboard(textData("before"));
+    setClipboard(textData(u"before"_s));
     setLine("abc", 1);
     c->Edit1->setSelection(0, 2);
     QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier);
     QTest::keyClick(c->Edit1, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(line(), "abc");
     EXPECT_EQ(c->Edit1->selLength(), 2);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
 TEST_F(CommandsTest, AutocorrectSwitchesOnlyTheCheck) {
@@ -327,21 +329,21 @@ TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {
     for (THelpscreens* h : helps) {
         const HelpControls help(h);
         EXPECT_TRUE(h->isVisible());
-        EXPECT_EQ(h->windowTitle(), "Help");
+        EXPECT_EQ(h->windowTitle(), u"Help"_s);
         EXPECT_EQ(help.Helpnotes->currentIndex(), 1);
-        EXPECT_EQ(help.Helpnotes->tabText(0), "Usage");
-        EXPECT_EQ(help.Helpnotes->tabText(1), "Menus");
-        EXPECT_EQ(help.Helpnotes->tabText(2), "Buttons");
+        EXPECT_EQ(help.Helpnotes->tabText(0), u"Usage"_s);
+        EXPECT_EQ(help.Helpnotes->tabText(1), u"Menus"_s);
+        EXPECT_EQ(help.Helpnotes->tabText(2), u"Buttons"_s);
         EXPECT_EQ(h->size(), QSize(534, 298));
         EXPECT_TRUE(help.Memo3->isReadOnly());
         EXPECT_FALSE(help.Memo1->isReadOnly());
         EXPECT_EQ(h->parent(), w.get());
     }
     // Edits in one window do not reach the next.
-    HelpControls(helps[0]).Memo1->setPlainText("scribbled");
+    HelpControls(helps[0]).Memo1->setPlainText(u"scribbled"_s);
     c->UsingZemba1->trigger();
     auto* third = openWindows<THelpscreens>().last();
-    EXPECT_EQ(HelpControls(third).Memo1->toPlainText().split('\n').first(), "Usage");
+    EXPECT_EQ(HelpControls(third).Memo1->toPlainText().split(u'\n').first(), u"Usage"_s);
 
     // The close box only hides; OK closes and frees.
     helps[0]->close();
@@ -357,30 +359,32 @@ TEST_F(CommandsTest, HelpTexts) {
     c->UsingZemba1->trigger();
     THelpscreens* h = openWindows<THelpscreens>().last();
     const HelpControls help(h);
-    const QStringList usage = help.Memo1->toPlainText().split('\n');
-    const QStringList menus = help.Memo3->toPlainText().split('\n');
-    const QStringList buttons = help.Memo2->toPlainText().split('\n');
+    const QStringList usage = help.Memo1->toPlainText().split(u'\n');
+    const QStringList menus = help.Memo3->toPlainText().split(u'\n');
+    const QStringList buttons = help.Memo2->toPlainText().split(u'\n');
     ASSERT_EQ(usage.size(), 30);
     ASSERT_EQ(menus.size(), 33);
     ASSERT_EQ(buttons.size(), 7);
-    EXPECT_EQ(usage[3], "This utility allows you to use an English or Hebrew keyboard to input ");
-    EXPECT_EQ(usage[8], "       using the similar sounding English characters (the conversion is ");
-    EXPECT_EQ(usage[23], "giving the effect of right justifying your text - if it is longer then "
-                         "it will be ");
+    EXPECT_EQ(usage[3],
+              u"This utility allows you to use an English or Hebrew keyboard to input "_s);
+    EXPECT_EQ(usage[8],
+              u"       using the similar sounding English characters (the conversion is "_s);
+    EXPECT_EQ(usage[23], u"giving the effect of right justifying your text - if it is longer then "
+                         "it will be "_s);
     EXPECT_EQ(usage[27],
               QString::fromLatin1("will see something like this: \xFA\xE9\xF8\xE1\xF2."));
-    EXPECT_EQ(usage[29], "Try these words: SloM, YoM, bVkSA, pUb'}");
-    EXPECT_EQ(menus[4], "  Save Favourites \t- Saves favourites list to Zemba.Fav");
-    EXPECT_EQ(menus[5], "  Exit\t\t- Leave Zemba.Exe");
-    EXPECT_EQ(menus[9], "  Copy\t\t- Copy marked Hebrew text to clipboard");
-    EXPECT_EQ(menus[10], "  Copy Unicode\t- Copy all text as Unicode Hebrew in reading order");
-    EXPECT_EQ(menus[11], "  Paste\t\t- Paste from clipboard");
-    EXPECT_EQ(menus[13], "  Add to Favourites - Add Hebrew text to favourite list");
-    EXPECT_EQ(menus[24], "  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)");
-    EXPECT_EQ(menus[32], "  About\t\t- Show program version details");
-    EXPECT_EQ(buttons[2], "Copy Rev\t\t- Copy selected text in reverse to clipboard");
-    EXPECT_EQ(buttons[3], "");
-    EXPECT_EQ(buttons[5], "Paste Fav\t- Copy current selected favourite to edit text");
+    EXPECT_EQ(usage[29], u"Try these words: SloM, YoM, bVkSA, pUb'}"_s);
+    EXPECT_EQ(menus[4], u"  Save Favourites \t- Saves favourites list to Zemba.Fav"_s);
+    EXPECT_EQ(menus[5], u"  Exit\t\t- Leave Zemba.Exe"_s);
+    EXPECT_EQ(menus[9], u"  Copy\t\t- Copy marked Hebrew text to clipboard"_s);
+    EXPECT_EQ(menus[10], u"  Copy Unicode\t- Copy all text as Unicode Hebrew in reading order"_s);
+    EXPECT_EQ(menus[11], u"  Paste\t\t- Paste from clipboard"_s);
+    EXPECT_EQ(menus[13], u"  Add to Favourites - Add Hebrew text to favourite list"_s);
+    EXPECT_EQ(menus[24], u"  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)"_s);
+    EXPECT_EQ(menus[32], u"  About\t\t- Show program version details"_s);
+    EXPECT_EQ(buttons[2], u"Copy Rev\t\t- Copy selected text in reverse to clipboard"_s);
+    EXPECT_EQ(buttons[3], u""_s);
+    EXPECT_EQ(buttons[5], u"Paste Fav\t- Copy current selected favourite to edit text"_s);
 }
 
 TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
@@ -390,10 +394,10 @@ TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
     ASSERT_EQ(boxes.size(), 2);
     for (TAboutBox* b : boxes) {
         const AboutControls about(b);
-        EXPECT_EQ(b->windowTitle(), "About");
-        EXPECT_EQ(about.Product->text(), "ZEMBA.EXE");
+        EXPECT_EQ(b->windowTitle(), u"About"_s);
+        EXPECT_EQ(about.Product->text(), u"ZEMBA.EXE"_s);
         EXPECT_EQ(about.Version->text(), QString::fromUtf8("2.21ß"));
-        EXPECT_EQ(about.Date->text(), "26-August-99");
+        EXPECT_EQ(about.Date->text(), u"26-August-99"_s);
         EXPECT_EQ(about.Author->text(), c->Author->text());
         EXPECT_EQ(about.Copyright->text(), c->Copyright->text());
         EXPECT_EQ(about.email->text(), c->email->text());

@@ -11,6 +11,7 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -37,8 +38,8 @@ TEST_F(LineEditorTest, PhoneticLettersGrowRightToLeft) {
     type("SloM");
     EXPECT_EQ(line(), B({0xED, 0xE5, 0xEC, 0xF9}));
     EXPECT_EQ(edit()->selStart(), 0);
-    EXPECT_EQ(len(), "4");
-    EXPECT_EQ(pos(), "4");
+    EXPECT_EQ(len(), u"4"_s);
+    EXPECT_EQ(pos(), u"4"_s);
 }
 
 TEST_F(LineEditorTest, TypingCasesWithTheEnglishKeyboard) {
@@ -119,9 +120,9 @@ TEST_F(LineEditorTest, EnglishLanguageTypesAsAnOrdinaryField) {
     setLine({}, 0);
     type("Shalom 7");
     EXPECT_EQ(line(), "Shalom 7");
-    EXPECT_EQ(pos(), "8");
+    EXPECT_EQ(pos(), u"8"_s);
     key(Qt::Key_Home);
-    EXPECT_EQ(pos(), "0");
+    EXPECT_EQ(pos(), u"0"_s);
     key(Qt::Key_Right);
     key(Qt::Key_Right, Qt::ShiftModifier);
     key(Qt::Key_Backspace);
@@ -143,10 +144,10 @@ TEST_F(LineEditorTest, CaretAndDeletionKeysAreMirrored) {
     EXPECT_EQ(edit()->selStart(), 1);
     key(Qt::Key_Home);
     EXPECT_EQ(edit()->selStart(), 5);
-    EXPECT_EQ(pos(), "0");
+    EXPECT_EQ(pos(), u"0"_s);
     key(Qt::Key_End);
     EXPECT_EQ(edit()->selStart(), 0);
-    EXPECT_EQ(pos(), "5");
+    EXPECT_EQ(pos(), u"5"_s);
     key(Qt::Key_Left, Qt::ShiftModifier); // Shift+Left selects to the right
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(edit()->selStart(), 0);
@@ -184,9 +185,10 @@ TEST_F(LineEditorTest, HeldDeleteDeletesOnceAtReleaseAndHeldBackspaceRepeats) {
     EXPECT_EQ(edit()->selStart(), 3);
 
     // Held Backspace deletes at every repeat.
-    for (int i = 0; i < 3; ++i) sendKey(edit(), QEvent::KeyPress, Qt::Key_Backspace, "\b", i > 0);
+    for (int i = 0; i < 3; ++i)
+        sendKey(edit(), QEvent::KeyPress, Qt::Key_Backspace, u"\b"_s, i > 0);
     EXPECT_EQ(line(), "abch");
-    sendKey(edit(), QEvent::KeyRelease, Qt::Key_Backspace, "\b");
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_Backspace, u"\b"_s);
     EXPECT_EQ(line(), "abch");
     EXPECT_EQ(edit()->selStart(), 3);
 }
@@ -194,12 +196,12 @@ TEST_F(LineEditorTest, HeldDeleteDeletesOnceAtReleaseAndHeldBackspaceRepeats) {
 TEST_F(LineEditorTest, PositionLabelsChangeAtKeyRelease) {
     useEnglishKeyboard();
     QTest::mouseClick(c->Clear, Qt::LeftButton); // an empty line, its numbers shown
-    sendKey(edit(), QEvent::KeyPress, Qt::Key_A, "a");
+    sendKey(edit(), QEvent::KeyPress, Qt::Key_A, u"a"_s);
     EXPECT_EQ(line(), B({0xE0}));
-    EXPECT_EQ(len(), "0");
-    sendKey(edit(), QEvent::KeyRelease, Qt::Key_A, "a");
-    EXPECT_EQ(len(), "1");
-    EXPECT_EQ(pos(), "1");
+    EXPECT_EQ(len(), u"0"_s);
+    sendKey(edit(), QEvent::KeyRelease, Qt::Key_A, u"a"_s);
+    EXPECT_EQ(len(), u"1"_s);
+    EXPECT_EQ(pos(), u"1"_s);
 }
 
 TEST_F(LineEditorTest, SelectionCases) {
@@ -213,12 +215,12 @@ TEST_F(LineEditorTest, SelectionCases) {
     EXPECT_EQ(edit()->selStart(), 1);
 
     // Shift+Delete deletes the selection, and the clipboard keeps what it held.
-    QGuiApplication::clipboard()->setText("kept");
+    QGuiApplication::clipboard()->setText(u"kept"_s);
     setLine("abcd", 0);
     edit()->setSelection(1, 2);
     key(Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(line(), "ad");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"kept"_s);
 
     // Backspace deletes a selection too.
     setLine("abcd", 0);
@@ -235,7 +237,7 @@ TEST_F(LineEditorTest, EnterEmptiesTheLine) {
     setLine("abc", 1);
     key(Qt::Key_Enter);
     EXPECT_EQ(line(), "");
-    EXPECT_EQ(len(), "0");
+    EXPECT_EQ(len(), u"0"_s);
 }
 
 TEST_F(LineEditorTest, AutocorrectOffKeepsTheFormsAsTyped) {
@@ -282,15 +284,15 @@ TEST_F(LineEditorTest, HebrewKeyboardReadsTheKeysPlace) {
     };
     const QString shin(QChar(0x05E9)), tav(QChar(0x05EA));
     const Case cases[] = {
-        {"il comma on the ' key", 48, ",", {}, ",", ","},
-        {"il full stop on the / key", 61, ".", {}, ".", "."},
+        {"il comma on the ' key", 48, u","_s, {}, ",", ","},
+        {"il full stop on the / key", 61, u"."_s, {}, ".", "."},
         {"il tav on the , key", 59, tav, {}, B({0xFA}), B({0xFA})},
         {"il shin on the a key", 38, shin, {}, B({0xF9}), B({0xF9})},
-        {"US , key: tav", 59, ",", {}, B({0xFA}), ","},
-        {"German z on the US y key: tet", 29, "z", {}, B({0xE8}), B({0xE6})},
-        {"Caps Lock stays the system's", 28, "T", {}, "T", B({0xFA})},
-        {"Shift level: ? on the / key", 61, ".", Qt::ShiftModifier, "?", "."},
-        {"no scan code: the text", 0, "t", {}, B({0xE0}), B({0xE8})},
+        {"US , key: tav", 59, u","_s, {}, B({0xFA}), ","},
+        {"German z on the US y key: tet", 29, u"z"_s, {}, B({0xE8}), B({0xE6})},
+        {"Caps Lock stays the system's", 28, u"T"_s, {}, "T", B({0xFA})},
+        {"Shift level: ? on the / key", 61, u"."_s, Qt::ShiftModifier, "?", "."},
+        {"no scan code: the text", 0, u"t"_s, {}, B({0xE0}), B({0xE8})},
     };
     for (const bool hebrewKeyboard : {true, false}) {
         if (hebrewKeyboard)
@@ -309,7 +311,7 @@ TEST_F(LineEditorTest, HebrewKeyboardReadsTheKeysPlace) {
     useHebrewKeyboard();
     useEnglishLanguage();
     setLine({}, 0);
-    clickNativeKey(edit(), 48, ",");
+    clickNativeKey(edit(), 48, u","_s);
     EXPECT_EQ(line(), ",");
 }
 
@@ -319,7 +321,7 @@ TEST_F(LineEditorTest, MouseSetsTheCaretAndSelects) {
     const int y = edit()->height() / 2;
     QTest::mouseClick(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(4)), y));
     EXPECT_EQ(edit()->selStart(), 4);
-    EXPECT_EQ(pos(), "4");
+    EXPECT_EQ(pos(), u"4"_s);
     QTest::mousePress(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(1)), y));
     QTest::mouseMove(edit(), QPoint(int(edit()->xOfIndex(3)), y));
     QTest::mouseRelease(edit(), Qt::LeftButton, {}, QPoint(int(edit()->xOfIndex(3)), y));
@@ -336,7 +338,7 @@ TEST_F(LineEditorTest, OwnCopyAndPasteKeysCarryBytes) {
     setLine(B({0xF9, 0xEC, 0xE5, 0xED}), 0);
     edit()->setSelection(1, 2);
     key(Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=ISO-8859-8"),
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(u"text/plain;charset=ISO-8859-8"_s),
               B({0xEC, 0xE5}));
     useEnglishLanguage();
     edit()->setSelStart(4);
@@ -359,13 +361,13 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
         const auto mods = random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
         QString text;
         if (k == Qt::Key_Space)
-            text = " ";
+            text = u" "_s;
         else if (k >= Qt::Key_A && k <= Qt::Key_Z)
-            text = QChar(char(k - Qt::Key_A + 'a'));
+            text = QChar::fromLatin1(char(k - Qt::Key_A + 'a'));
         else if (k == Qt::Key_1)
-            text = "1";
+            text = u"1"_s;
         else if (k == Qt::Key_Backspace)
-            text = "\b";
+            text = u"\b"_s;
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
         const int n = int(line().size());
         ASSERT_GE(edit()->selStart(), 0);
@@ -394,13 +396,13 @@ TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
         QString text;
         if (k == Qt::Key_Space)
-            text = " ";
+            text = u" "_s;
         else if (k >= Qt::Key_A && k <= Qt::Key_Z)
-            text = QChar(char(k - Qt::Key_A + 'a'));
+            text = QChar::fromLatin1(char(k - Qt::Key_A + 'a'));
         else if (k == Qt::Key_1)
-            text = "1";
+            text = u"1"_s;
         else if (k == Qt::Key_Backspace)
-            text = "\b";
+            text = u"\b"_s;
         const auto mods = random.bounded(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
         const QByteArray before = line();
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
@@ -423,7 +425,7 @@ TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
 TEST_F(LineEditorTest, CaretIsDrawnWhereTheBytesAreDrawn) {
     for (const char* family : {"FreeMono", "DejaVu Sans", "Nimbus Roman"}) {
         for (int size : {8, 12, 17, 28}) {
-            QFont f(family);
+            QFont f(QString::fromLatin1(family));
             f.setPointSize(size);
             edit()->setFont(f);
             edit()->resize(edit()->width(), edit()->sizeHint().height());

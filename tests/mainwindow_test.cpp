@@ -15,6 +15,7 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -34,7 +35,7 @@ QStringList captions(const QMenu* menu) {
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithTheDefaultsOfAFirstRun) {
-    EXPECT_EQ(w->windowTitle(), "Web Hebrew Editor for an English Keyboard");
+    EXPECT_EQ(w->windowTitle(), u"Web Hebrew Editor for an English Keyboard"_s);
     EXPECT_EQ(c->client->size(), QSize(513, 229));
     EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2"));
     EXPECT_TRUE(c->Hebrew1->isChecked());
@@ -42,11 +43,11 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfAFirstRun) {
     EXPECT_TRUE(c->Hebrew2->isChecked());
     EXPECT_FALSE(c->English2->isChecked());
     EXPECT_TRUE(c->Autocorrect1->isChecked());
-    EXPECT_EQ(c->JustLen->text(), "72");
-    EXPECT_EQ(c->JustifyLength1->text(), "&Justify Length   [72]");
+    EXPECT_EQ(c->JustLen->text(), u"72"_s);
+    EXPECT_EQ(c->JustifyLength1->text(), u"&Justify Length   [72]"_s);
     EXPECT_EQ(c->Language->bytes(), QByteArray("\xF2"));
-    EXPECT_EQ(len(), "5");
-    EXPECT_EQ(pos(), "5"); // caret at the left end, five bytes from the start of the line
+    EXPECT_EQ(len(), u"5"_s);
+    EXPECT_EQ(pos(), u"5"_s); // caret at the left end, five bytes from the start of the line
     EXPECT_FALSE(c->CheckBox1->isChecked());
     EXPECT_TRUE(c->Edit1->hasFocus());
 }
@@ -66,18 +67,18 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
     EXPECT_FALSE(c->email->text().isEmpty());
     EXPECT_EQ(c->me->text(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
     // The program's name is not ZEMBA.EXE here, so both files go to the configuration folder.
-    EXPECT_EQ(c->IniFile->text(), QDir(configFolder()).filePath("ZEMBA.INI"));
-    EXPECT_EQ(c->fhand->text(), QDir(configFolder()).filePath("ZEMBA.FAV"));
+    EXPECT_EQ(c->IniFile->text(), QDir(configFolder()).filePath(u"ZEMBA.INI"_s));
+    EXPECT_EQ(c->fhand->text(), QDir(configFolder()).filePath(u"ZEMBA.FAV"_s));
     EXPECT_TRUE(c->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 
 // The program's own fonts are there, so a first run finds its default font.
 TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
     EXPECT_TRUE(messagesAtStartup.empty());
-    EXPECT_EQ(c->Fontlist->currentText(), "Web Hebrew Monospace");
+    EXPECT_EQ(c->Fontlist->currentText(), u"Web Hebrew Monospace"_s);
     // Wider than the chooser: its start is what shows.
     EXPECT_EQ(c->Fontlist->lineEdit()->cursorPosition(), 0);
-    EXPECT_EQ(c->Inifont->text(), "Web Hebrew Monospace");
+    EXPECT_EQ(c->Inifont->text(), u"Web Hebrew Monospace"_s);
     for (const QWidget* shown :
          {static_cast<QWidget*>(c->Edit1), static_cast<QWidget*>(c->Characters),
           static_cast<QWidget*>(c->Language)})
@@ -87,7 +88,7 @@ TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
 
 class MissingFontTest : public MainWindowTest {
     void writeConfiguration() override {
-        QDir().mkpath(config.path() + "/zemba");
+        QDir().mkpath(config.path() + u"/zemba"_s);
         QFile f(configFile("ZEMBA.INI"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Editor]\r\nFont=No Such Font Anywhere\r\nFontSize=12\r\n");
@@ -97,21 +98,21 @@ class MissingFontTest : public MainWindowTest {
 TEST_F(MissingFontTest, ReportsAFontThatNothingProvidesAndGoesOn) {
     ASSERT_EQ(messagesAtStartup.size(), 1u);
     EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Information);
-    EXPECT_EQ(messagesAtStartup[0].text, "No Such Font Anywhere not found");
+    EXPECT_EQ(messagesAtStartup[0].text, u"No Such Font Anywhere not found"_s);
     EXPECT_EQ(c->Fontlist->currentIndex(), -1);
-    EXPECT_EQ(c->Inifont->text(), ""); // no current font: the name recorded is empty
-    EXPECT_EQ(c->FontSize->currentText(), "12");
+    EXPECT_EQ(c->Inifont->text(), u""_s); // no current font: the name recorded is empty
+    EXPECT_EQ(c->FontSize->currentText(), u"12"_s);
     EXPECT_EQ(c->Edit1->font().pointSize(), 12);
     // The start-up went on to its end: the caret position is shown.
-    EXPECT_EQ(len(), "5");
+    EXPECT_EQ(len(), u"5"_s);
 }
 
 TEST_F(MainWindowTest, FontChoosers) {
     QStringList sizes;
     for (int i = 0; i < c->FontSize->count(); ++i) sizes << c->FontSize->itemText(i);
-    EXPECT_EQ(sizes.join(' '), "8 9 10 11 12 14 16 18 20 22 24 26 28");
+    EXPECT_EQ(sizes.join(u' '), u"8 9 10 11 12 14 16 18 20 22 24 26 28"_s);
     EXPECT_FALSE(c->FontSize->isEditable());
-    EXPECT_EQ(c->FontSize->toolTip(), "Select font size");
+    EXPECT_EQ(c->FontSize->toolTip(), u"Select font size"_s);
 
     QStringList fonts;
     for (int i = 0; i < c->Fontlist->count(); ++i) fonts << c->Fontlist->itemText(i);
@@ -120,24 +121,24 @@ TEST_F(MainWindowTest, FontChoosers) {
     QStringList sorted = fonts;
     sorted.sort(Qt::CaseInsensitive);
     EXPECT_EQ(fonts, sorted);
-    EXPECT_TRUE(fonts.contains("FreeMono"));
+    EXPECT_TRUE(fonts.contains(u"FreeMono"_s));
 }
 
 TEST_F(MainWindowTest, ChoosingAFontOrSizeKeepsTheFieldAboveTheStatusPanel) {
     const auto bottomGap = [this] { return c->Panel1->y() - (c->Edit1->y() + c->Edit1->height()); };
     EXPECT_EQ(bottomGap(), 4);
-    const int mono = c->Fontlist->findText("freemono", Qt::MatchFixedString);
+    const int mono = c->Fontlist->findText(u"freemono"_s, Qt::MatchFixedString);
     ASSERT_GE(mono, 0);
     chooseByMouse(c->Fontlist, mono);
-    EXPECT_EQ(c->Inifont->text(), "FreeMono");
-    EXPECT_EQ(QFontInfo(c->Edit1->font()).family(), "FreeMono");
-    EXPECT_EQ(c->Favorites->font().family(), "FreeMono");
+    EXPECT_EQ(c->Inifont->text(), u"FreeMono"_s);
+    EXPECT_EQ(QFontInfo(c->Edit1->font()).family(), u"FreeMono"_s);
+    EXPECT_EQ(c->Favorites->font().family(), u"FreeMono"_s);
     EXPECT_EQ(bottomGap(), 4);
 
     const int height12 = c->Edit1->height();
-    chooseByMouse(c->FontSize, c->FontSize->findText("28"));
+    chooseByMouse(c->FontSize, c->FontSize->findText(u"28"_s));
     EXPECT_EQ(c->Edit1->font().pointSize(), 28);
-    EXPECT_EQ(c->IniSize->text(), "28");
+    EXPECT_EQ(c->IniSize->text(), u"28"_s);
     EXPECT_GT(c->Edit1->height(), height12);
     EXPECT_EQ(bottomGap(), 4);
 }
@@ -179,19 +180,19 @@ TEST_F(MainWindowTest, ControlsHaveTheirPlacesAndCaptions) {
     EXPECT_EQ(c->Characters->pos(), QPoint(120, 3));
     EXPECT_EQ(c->Characters->width(), 281);
     EXPECT_GE(c->Characters->height(), 81);
-    EXPECT_EQ(c->CopyAll->text(), "Cop&y All");
-    EXPECT_EQ(c->CopySel->text(), "Copy &Sel");
-    EXPECT_EQ(c->CopyRev->text(), "Copy &Rev");
-    EXPECT_EQ(c->Justify->text(), "&Justify");
-    EXPECT_EQ(c->PasteFav->text(), "&Paste Fav");
-    EXPECT_EQ(c->Clear->text(), "&Clear");
-    EXPECT_EQ(c->Label12->text(), "Favourite Phrases");
-    EXPECT_EQ(c->Label6->text(), "Expand");
-    EXPECT_EQ(c->Label4->text(), "Position");
-    EXPECT_EQ(c->Label3->text(), "Length");
-    EXPECT_EQ(c->Label5->text(), "Lang.");
-    EXPECT_EQ(c->Label2->text(), "Font");
-    EXPECT_EQ(c->Label1->text(), "Size");
+    EXPECT_EQ(c->CopyAll->text(), u"Cop&y All"_s);
+    EXPECT_EQ(c->CopySel->text(), u"Copy &Sel"_s);
+    EXPECT_EQ(c->CopyRev->text(), u"Copy &Rev"_s);
+    EXPECT_EQ(c->Justify->text(), u"&Justify"_s);
+    EXPECT_EQ(c->PasteFav->text(), u"&Paste Fav"_s);
+    EXPECT_EQ(c->Clear->text(), u"&Clear"_s);
+    EXPECT_EQ(c->Label12->text(), u"Favourite Phrases"_s);
+    EXPECT_EQ(c->Label6->text(), u"Expand"_s);
+    EXPECT_EQ(c->Label4->text(), u"Position"_s);
+    EXPECT_EQ(c->Label3->text(), u"Length"_s);
+    EXPECT_EQ(c->Label5->text(), u"Lang."_s);
+    EXPECT_EQ(c->Label2->text(), u"Font"_s);
+    EXPECT_EQ(c->Label1->text(), u"Size"_s);
     EXPECT_EQ(c->client->palette().color(QPalette::Window), QColor(128, 128, 255));
     EXPECT_EQ(c->Edit1->palette().color(QPalette::Text), QColor(0, 0, 128));
 }
@@ -213,27 +214,28 @@ TEST_F(MainWindowTest, MainMenu) {
     const QList<QAction*> top = w->menuBar()->actions();
     QStringList names;
     for (const QAction* a : top) names << a->text();
-    EXPECT_EQ(names.join('|'), "&File|&Edit|&Options|&Help");
-    EXPECT_EQ(captions(c->File1).join('|'), "&Save Favourites|-|E&xit");
-    EXPECT_EQ(captions(c->Edit2).join('|'),
-              "Cu&t|&Copy|Copy &Unicode|&Paste|Sel&ect All|-|&Add to Favourites|&Delete "
-              "Favourite");
-    EXPECT_EQ(captions(c->Options1).join('|'),
-              "&Justify Length   [72]|&Keyboard|&Language|&Hebrew Autocorrect|-|&Autosave "
-              "Options|Autosave &Favourites|Save &Window Settings|-|&Save Options");
-    EXPECT_EQ(captions(c->Keyboard1).join('|'), "&English|&Hebrew");
-    EXPECT_EQ(captions(c->Language1).join('|'), "&English|&Hebrew");
-    EXPECT_EQ(captions(c->Help1).join('|'), "&Using Zemba    |&About");
-    EXPECT_EQ(c->Cut1->shortcut(), QKeySequence("Ctrl+X"));
-    EXPECT_EQ(c->Copy1->shortcut(), QKeySequence("Ctrl+C"));
-    EXPECT_EQ(c->CopyUnicode1->shortcut(), QKeySequence("Ctrl+Shift+C"));
-    EXPECT_EQ(c->Paste1->shortcut(), QKeySequence("Ctrl+V"));
-    EXPECT_EQ(c->SelectAll1->shortcut(), QKeySequence("Ctrl+A"));
-    EXPECT_EQ(c->English2->shortcut(), QKeySequence("Ctrl+E"));
-    EXPECT_EQ(c->Hebrew2->shortcut(), QKeySequence("Ctrl+H"));
-    EXPECT_EQ(c->UsingZemba1->shortcut(), QKeySequence("F1"));
+    EXPECT_EQ(names.join(u'|'), u"&File|&Edit|&Options|&Help"_s);
+    EXPECT_EQ(captions(c->File1).join(u'|'), u"&Save Favourites|-|E&xit"_s);
+    EXPECT_EQ(captions(c->Edit2).join(u'|'),
+              u"Cu&t|&Copy|Copy &Unicode|&Paste|Sel&ect All|-|&Add to Favourites|&Delete "
+              "Favourite"_s);
+    EXPECT_EQ(captions(c->Options1).join(u'|'),
+              u"&Justify Length   [72]|&Keyboard|&Language|&Hebrew Autocorrect|-|&Autosave "
+              "Options|Autosave &Favourites|Save &Window Settings|-|&Save Options"_s);
+    EXPECT_EQ(captions(c->Keyboard1).join(u'|'), u"&English|&Hebrew"_s);
+    EXPECT_EQ(captions(c->Language1).join(u'|'), u"&English|&Hebrew"_s);
+    EXPECT_EQ(captions(c->Help1).join(u'|'), u"&Using Zemba    |&About"_s);
+    EXPECT_EQ(c->Cut1->shortcut(), QKeySequence(u"Ctrl+X"_s));
+    EXPECT_EQ(c->Copy1->shortcut(), QKeySequence(u"Ctrl+C"_s));
+    EXPECT_EQ(c->CopyUnicode1->shortcut(), QKeySequence(u"Ctrl+Shift+C"_s));
+    EXPECT_EQ(c->Paste1->shortcut(), QKeySequence(u"Ctrl+V"_s));
+    EXPECT_EQ(c->SelectAll1->shortcut(), QKeySequence(u"Ctrl+A"_s));
+    EXPECT_EQ(c->English2->shortcut(), QKeySequence(u"Ctrl+E"_s));
+    EXPECT_EQ(c->Hebrew2->shortcut(), QKeySequence(u"Ctrl+H"_s));
+    EXPECT_EQ(c->UsingZemba1->shortcut(), QKeySequence(u"F1"_s));
     for (const char* name : {"N1", "N2", "N3", "N4"})
-        EXPECT_TRUE(w->findChild<QAction*>(name) && w->findChild<QAction*>(name)->isSeparator());
+        EXPECT_TRUE(w->findChild<QAction*>(QString::fromLatin1(name)) &&
+                    w->findChild<QAction*>(QString::fromLatin1(name))->isSeparator());
 }
 
 TEST_F(MainWindowTest, HebrewKeyboardChart) {
@@ -292,11 +294,11 @@ TEST_F(MainWindowTest, LanguageSwitchByShortcut) {
     EXPECT_TRUE(c->English2->isChecked());
     EXPECT_FALSE(c->Hebrew2->isChecked());
     EXPECT_EQ(c->Language->bytes(), "E");
-    EXPECT_EQ(pos(), "2");
+    EXPECT_EQ(pos(), u"2"_s);
     QTest::keyClick(c->Edit1, Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(c->Hebrew2->isChecked());
     EXPECT_EQ(c->Language->bytes(), "\xF2");
-    EXPECT_EQ(pos(), "3");      // counted from the right end
+    EXPECT_EQ(pos(), u"3"_s);   // counted from the right end
     EXPECT_EQ(line(), "abcde"); // the shortcut went to the menu, not into the line
 }
 
@@ -314,15 +316,15 @@ TEST_F(MainWindowTest, ErrorsEscapingAHandlerAreReportedAndTheProgramGoesOn) {
     EXPECT_FALSE(QCoreApplication::sendEvent(&thrower, &e));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(messages[0].text, "Broken 7.");
+    EXPECT_EQ(messages[0].text, u"Broken 7."_s);
     // A conversion failing inside a handler: the size chooser without a current item.
     c->FontSize->setCurrentIndex(-1);
     emit c->FontSize->activated(-1);
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].text, "'' is not a valid integer value.");
-    EXPECT_EQ(applicationTitle(), "Window_tests");
-    EXPECT_EQ(titleFromProgramPath("C:\\TOOLS\\ZEMBA.EXE"), "Zemba");
-    EXPECT_EQ(titleFromProgramPath("/usr/bin/zemba"), "Zemba");
+    EXPECT_EQ(messages[1].text, u"'' is not a valid integer value."_s);
+    EXPECT_EQ(applicationTitle(), u"Window_tests"_s);
+    EXPECT_EQ(titleFromProgramPath(u"C:\\TOOLS\\ZEMBA.EXE"_s), u"Zemba"_s);
+    EXPECT_EQ(titleFromProgramPath(u"/usr/bin/zemba"_s), u"Zemba"_s);
 }
 
 TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
@@ -330,10 +332,10 @@ TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
     EXPECT_EQ(displayChar(0xFA, false), QChar(0x05EA));
     EXPECT_EQ(displayChar(0xE0, true), QChar(0xE0));
     EXPECT_EQ(displayChar(0xDF, false), QChar(0xDF));
-    EXPECT_EQ(displayChar('a', false), QChar('a'));
+    EXPECT_EQ(displayChar('a', false), QLatin1Char('a'));
     EXPECT_EQ(displayChar('\r', false), QChar(0x240D));
-    EXPECT_TRUE(isWebHebrewFont(QFont("Web Hebrew Monospace")));
-    EXPECT_TRUE(isWebHebrewFont(QFont("web hebrew serif")));
-    EXPECT_FALSE(isWebHebrewFont(QFont("FreeMono")));
-    EXPECT_FALSE(isWebHebrewFont(QFont("No Such Font Anywhere"))); // stands in for nothing
+    EXPECT_TRUE(isWebHebrewFont(QFont(u"Web Hebrew Monospace"_s)));
+    EXPECT_TRUE(isWebHebrewFont(QFont(u"web hebrew serif"_s)));
+    EXPECT_FALSE(isWebHebrewFont(QFont(u"FreeMono"_s)));
+    EXPECT_FALSE(isWebHebrewFont(QFont(u"No Such Font Anywhere"_s))); // stands in for nothing
 }

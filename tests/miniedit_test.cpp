@@ -13,11 +13,12 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
 QByteArray clipboardBytes() {
-    return QGuiApplication::clipboard()->mimeData()->data(kRawMimeType);
+    return QGuiApplication::clipboard()->mimeData()->data(QString::fromLatin1(kRawMimeType));
 }
 
 } // namespace
@@ -55,17 +56,17 @@ protected:
 
 TEST_F(MiniEditTest, CreatedHiddenBelowTheMainWindowWithTheFieldsFont) {
     EXPECT_FALSE(m->isVisible());
-    EXPECT_EQ(m->windowTitle(), "Zemba Mini-edit");
+    EXPECT_EQ(m->windowTitle(), u"Zemba Mini-edit"_s);
     EXPECT_EQ(m->size(), QSize(539, 152));
     EXPECT_EQ(mc->HebMemo->font().family(), c->Edit1->font().family());
     EXPECT_EQ(mc->HebMemo->font().pointSize(), c->Edit1->font().pointSize());
     EXPECT_EQ(m->pos().x(), w->frameGeometry().left());
     EXPECT_EQ(m->pos().y(), w->frameGeometry().bottom() + 2);
-    EXPECT_EQ(mc->totl->text(), "0");
-    EXPECT_EQ(mc->PasteFav->text(), "Paste Re&v");
-    EXPECT_EQ(mc->CopyAll->text(), "Cop&y All");
-    EXPECT_EQ(mc->CopyRev->text(), "Copy &Rev");
-    EXPECT_EQ(mc->Clear->text(), "Clear");
+    EXPECT_EQ(mc->totl->text(), u"0"_s);
+    EXPECT_EQ(mc->PasteFav->text(), u"Paste Re&v"_s);
+    EXPECT_EQ(mc->CopyAll->text(), u"Cop&y All"_s);
+    EXPECT_EQ(mc->CopyRev->text(), u"Copy &Rev"_s);
+    EXPECT_EQ(mc->Clear->text(), u"Clear"_s);
 }
 
 TEST_F(MiniEditTest, ExpandShowsAndHidesAndTheCloseBoxOnlyHides) {
@@ -93,14 +94,14 @@ TEST_F(MiniEditTest, FeedJoinsLinesAsTheyCome) {
     expand();
     enterLine("abc");
     EXPECT_EQ(view(), "abc\r\n");
-    EXPECT_EQ(mc->totl->text(), "1");
+    EXPECT_EQ(mc->totl->text(), u"1"_s);
     enterLine("de");
     EXPECT_EQ(logical(), "cba\r\ned");
-    EXPECT_EQ(mc->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), u"2"_s);
     enterLine("fg");
     EXPECT_EQ(logical(), "cba\r\nedgf");
     EXPECT_EQ(view(), "abc\r\nfgde\r\n");
-    EXPECT_EQ(mc->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), u"2"_s);
     enterLine(""); // an empty line into a text that is not empty changes nothing
     EXPECT_EQ(logical(), "cba\r\nedgf");
 }
@@ -118,7 +119,7 @@ TEST_F(MiniEditTest, TheFourButtons) {
     mc->Clear->click();
     EXPECT_EQ(logical(), "");
     EXPECT_EQ(view(), "");
-    EXPECT_EQ(mc->totl->text(), "2"); // until the next change
+    EXPECT_EQ(mc->totl->text(), u"2"_s); // until the next change
     putBytesOnClipboard("xy");
     m->setLogicalText("abc");
     caretAt(0); // the left end of the view line is the end of the logical line
@@ -127,7 +128,7 @@ TEST_F(MiniEditTest, TheFourButtons) {
     EXPECT_EQ(logical(), "abcxy");
     EXPECT_EQ(view(), "yxcba\r\n");
     EXPECT_EQ(m->caret().offset, 2); // view caret 3, mirrored
-    EXPECT_EQ(mc->xstart->text(), "2");
+    EXPECT_EQ(mc->xstart->text(), u"2"_s);
 
     // Empty Mini-edit: both copies put empty text on the clipboard.
     mc->Clear->click();
@@ -146,7 +147,8 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
     QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום 123\n(א) ba\n"));
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(kRawMimeType));
+    EXPECT_FALSE(
+        QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kRawMimeType)));
 
     // Paste Rev takes Unicode Hebrew in reading order, as it comes.
     mc->Clear->click();
@@ -173,7 +175,7 @@ TEST_F(MiniEditTest, TypingIntoTheView) {
 
     QTest::keyClick(mc->HebMemo, Qt::Key_Return); // splits the line at the caret
     EXPECT_EQ(logical(), "a\r\nbc");
-    EXPECT_EQ(mc->totl->text(), "2");
+    EXPECT_EQ(mc->totl->text(), u"2"_s);
 
     caretAt(5); // right end of "cb": the start of the logical line "bc"
     ASSERT_EQ(m->caret().offset, 3);
@@ -259,7 +261,7 @@ TEST_F(MiniEditTest, HeldKeysActAtTheCurrentCaret) {
     typeInView("l");
     EXPECT_EQ(logical(), "ab\xF9\xF9\xF9\xEC");
     EXPECT_EQ(m->caret().offset, 6);
-    EXPECT_EQ(mc->xstart->text(), "6");
+    EXPECT_EQ(mc->xstart->text(), u"6"_s);
 
     // A letter typed while an arrow key is still down goes where the arrow took the caret.
     QTest::keyPress(mc->HebMemo, Qt::Key_Right); // one byte toward the start, before the l
@@ -317,7 +319,7 @@ TEST_F(MiniEditTest, CaretNumbersFitSixDigits) {
     const QLabel* labels[] = {mc->xstart, mc->ystart, mc->totl};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         const QLabel* l = labels[i];
-        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance("999999")) << i;
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(u"999999"_s)) << i;
         EXPECT_LE(l->geometry().right(), m->width()) << i;
         EXPECT_GT(l->geometry().left(), mc->Clear->geometry().right()) << i;
         if (i > 0) {
@@ -333,8 +335,8 @@ TEST_F(MiniEditTest, HebrewKeyboardReadsTheKeysPlace) {
     useHebrewKeyboard();
     caretAt(0);
     clickNativeKey(mc->HebMemo, 38, QString(QChar(0x05E9))); // shin
-    clickNativeKey(mc->HebMemo, 48, ",");
-    clickNativeKey(mc->HebMemo, 61, ".");
+    clickNativeKey(mc->HebMemo, 48, u","_s);
+    clickNativeKey(mc->HebMemo, 61, u"."_s);
     EXPECT_EQ(logical(), "\xF9,.");
 }
 

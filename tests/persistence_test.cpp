@@ -17,6 +17,7 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(FirstRunTest, WhatEachActionWrites) {
     EXPECT_EQ(saved().read("Editor", "Language"), "English");
     c->Autocorrect1->trigger();
     EXPECT_EQ(saved().read("Editor", "Autocorrect"), "0");
-    chooseByMouse(c->FontSize, c->FontSize->findText("20"));
+    chooseByMouse(c->FontSize, c->FontSize->findText(u"20"_s));
     EXPECT_EQ(saved().read("Editor", "FontSize"), "20");
 
     // Switching autosave off writes once; later changes wait for Save Options.
@@ -108,7 +109,7 @@ TEST_F(FirstRunTest, EveryResizeSavesOnceAndReportsAfterTheEvent) {
     // window system's event is over.
     QDir(config.path()).removeRecursively();
     QDir().mkpath(config.path());
-    writeAll(config.path() + "/zemba", "not a folder");
+    writeAll(config.path() + u"/zemba"_s, "not a folder");
     int insideEvent = 0;
     const MessageSink tests = setMessageSink([&](MessageKind kind, const QString& text) {
         if (reportsWait()) ++insideEvent;
@@ -124,13 +125,13 @@ TEST_F(FirstRunTest, EveryResizeSavesOnceAndReportsAfterTheEvent) {
             << size.width() << "x" << size.height();
         QTest::qWait(20);
         ASSERT_EQ(messages.size(), 1u) << size.width() << "x" << size.height();
-        EXPECT_EQ(messages[0].text, "Unable to write to " + c->IniFile->text() + ".");
+        EXPECT_EQ(messages[0].text, u"Unable to write to "_s + c->IniFile->text() + u"."_s);
     }
     EXPECT_EQ(insideEvent, 0);
     setMessageSink(tests);
 
     // With the folder back, a resize to no client area at all is saved like any other.
-    QFile::remove(config.path() + "/zemba");
+    QFile::remove(config.path() + u"/zemba"_s);
     w->resize(380, menu);
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(configFile("ZEMBA.INI")); }));
     const IniText saved(readAll(configFile("ZEMBA.INI")).toStdString());
@@ -164,9 +165,9 @@ TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
     EXPECT_TRUE(c->SaveWindowSettings1->isChecked());
     EXPECT_FALSE(c->AutosaveOption1->isChecked());
     EXPECT_TRUE(c->AutosaveFavourites1->isChecked());
-    EXPECT_EQ(c->JustLen->text(), "7 "); // quotes dropped, the blank inside kept
-    EXPECT_EQ(c->JustifyLength1->text(), "&Justify Length   [7 ]");
-    EXPECT_EQ(c->Inifont->text(), "FreeMono"); // as the installed font spells it
+    EXPECT_EQ(c->JustLen->text(), u"7 "_s); // quotes dropped, the blank inside kept
+    EXPECT_EQ(c->JustifyLength1->text(), u"&Justify Length   [7 ]"_s);
+    EXPECT_EQ(c->Inifont->text(), u"FreeMono"_s); // as the installed font spells it
     EXPECT_EQ(c->Edit1->font().pointSize(), 16);
     EXPECT_EQ(w->pos().x(), 40);
     EXPECT_EQ(w->pos().y(), 179); // missing: the default
@@ -183,9 +184,9 @@ TEST_F(OptionsFileTest, OddValues) {
     // choice fails to convert and start-up ends there.
     ASSERT_EQ(messagesAtStartup.size(), 1u);
     EXPECT_EQ(messagesAtStartup[0].kind, MessageKind::Error);
-    EXPECT_EQ(messagesAtStartup[0].text, "'' is not a valid integer value.");
-    EXPECT_EQ(c->Inifont->text(), "");
-    EXPECT_EQ(c->JustLen->text(), "7"); // blanks around a value are not read
+    EXPECT_EQ(messagesAtStartup[0].text, u"'' is not a valid integer value."_s);
+    EXPECT_EQ(c->Inifont->text(), u""_s);
+    EXPECT_EQ(c->JustLen->text(), u"7"_s); // blanks around a value are not read
     EXPECT_FALSE(c->Autocorrect1->isChecked());
     EXPECT_EQ(c->FontSize->currentIndex(), -1);
     EXPECT_EQ(w->size(), QSize(513, 229 + w->menuBar()->height())); // window keys ignored
@@ -217,19 +218,19 @@ TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     EXPECT_TRUE(c->English1->isChecked());
     EXPECT_EQ(c->IniSize->text(), QString::fromLatin1("1\xE9"
                                                       "2"));
-    const QString dir = config.path() + "/zemba/";
-    writeAll(dir + "ZEMBA.INI.a1B2c3", "left by a save that was cut short");
-    writeAll(dir + "ZEMBA.INI.bak", "the user's own");
-    writeAll(dir + "ZEMBA.FAV.x9Y8z7", "the other file's");
+    const QString dir = config.path() + u"/zemba/"_s;
+    writeAll(dir + u"ZEMBA.INI.a1B2c3"_s, "left by a save that was cut short");
+    writeAll(dir + u"ZEMBA.INI.bak"_s, "the user's own");
+    writeAll(dir + u"ZEMBA.FAV.x9Y8z7"_s, "the other file's");
     c->Save1->trigger();
     EXPECT_TRUE(messages.empty());
     const QByteArray saved = readAll(configFile("ZEMBA.INI"));
     EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
                                  "2\r\n"))
         << saved.toStdString();
-    EXPECT_FALSE(QFile::exists(dir + "ZEMBA.INI.a1B2c3"));
-    EXPECT_TRUE(QFile::exists(dir + "ZEMBA.INI.bak"));
-    EXPECT_TRUE(QFile::exists(dir + "ZEMBA.FAV.x9Y8z7"));
+    EXPECT_FALSE(QFile::exists(dir + u"ZEMBA.INI.a1B2c3"_s));
+    EXPECT_TRUE(QFile::exists(dir + u"ZEMBA.INI.bak"_s));
+    EXPECT_TRUE(QFile::exists(dir + u"ZEMBA.FAV.x9Y8z7"_s));
 }
 
 TEST_F(OptionsFileTest, WindowBoundsFromTheFileKeepAUsableSize) {
@@ -245,13 +246,13 @@ TEST_F(OptionsFileTest, AFileTooLargeIsReportedAndNeverWrittenOver) {
     const QString path = configFile("ZEMBA.INI");
     ASSERT_FALSE(messagesAtStartup.empty());
     EXPECT_EQ(messagesAtStartup[0].text,
-              "Cannot open file " + path +
-                  ": it is larger than 4 MB. The default options are used, and the file is kept "
-                  "as it is.");
+              u"Cannot open file "_s + path +
+                  u": it is larger than 4 MB. The default options are used, and the file is kept "
+                  "as it is."_s);
     EXPECT_TRUE(c->Hebrew1->isChecked()); // the defaults
     c->Save1->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to write to " + path + ": it is larger than 4 MB.");
+    EXPECT_EQ(messages[0].text, u"Unable to write to "_s + path + u": it is larger than 4 MB."_s);
     EXPECT_EQ(readAll(path), big);
 }
 
@@ -259,10 +260,10 @@ TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) 
     // A file where the configuration folder should be: nothing can be saved there.
     QDir(config.path()).removeRecursively();
     QDir().mkpath(config.path());
-    writeAll(config.path() + "/zemba", "not a folder");
+    writeAll(config.path() + u"/zemba"_s, "not a folder");
     c->Save1->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to write to " + c->IniFile->text() + ".");
+    EXPECT_EQ(messages[0].text, u"Unable to write to "_s + c->IniFile->text() + u"."_s);
     c->Autocorrect1->trigger(); // autosave on: reported again, the check stays flipped
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_FALSE(c->Autocorrect1->isChecked());
@@ -270,7 +271,7 @@ TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) 
     setLine("phrase", 0);
     c->AddtoFavourites1->trigger();
     ASSERT_EQ(messages.size(), 3u);
-    EXPECT_EQ(messages[2].text, "Cannot create file " + c->fhand->text() + ".");
+    EXPECT_EQ(messages[2].text, u"Cannot create file "_s + c->fhand->text() + u"."_s);
     EXPECT_EQ(c->Favorites->count(), 1); // the phrase stays added
 }
 
@@ -334,7 +335,7 @@ TEST_F(FavouritesTest, TooLongAPhraseIsRefused) {
     setLine(QByteArray(4096, 'x'), 0);
     c->AddtoFavourites1->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "Unable to insert a line.");
+    EXPECT_EQ(messages[0].text, u"Unable to insert a line."_s);
     EXPECT_EQ(c->Favorites->count(), 3);
     setLine(QByteArray(4095, 'x'), 0);
     c->AddtoFavourites1->trigger();
@@ -350,7 +351,7 @@ protected:
         QFile::remove(configFile("ZEMBA.FAV"));
         if (content.isNull()) {
             // A link to itself: there, but it cannot be opened.
-            QDir().mkpath(config.path() + "/zemba");
+            QDir().mkpath(config.path() + u"/zemba"_s);
             ASSERT_TRUE(QFile::link(configFile("ZEMBA.FAV"), configFile("ZEMBA.FAV")));
         } else {
             writeAll(configFile("ZEMBA.FAV"), content);
@@ -359,12 +360,12 @@ protected:
     std::vector<Message> startupErrors() const {
         std::vector<Message> errors;
         for (const Message& m : messagesAtStartup)
-            if (!m.text.endsWith(" not found")) errors.push_back(m);
+            if (!m.text.endsWith(u" not found"_s)) errors.push_back(m);
         return errors;
     }
     void expectKept(const QString& why) {
-        const QString refused =
-            "Cannot create file " + c->fhand->text() + ": " + why + ", so it is kept as it is.";
+        const QString refused = u"Cannot create file "_s + c->fhand->text() + u": "_s + why +
+                                u", so it is kept as it is."_s;
         setLine("new", 0);
         for (QAction* save : {c->AddtoFavourites1, c->DeleteFavourite1, c->SaveFavourites1}) {
             messages.clear();
@@ -377,8 +378,8 @@ protected:
 
 TEST_F(UnreadFavouritesTest, OneThatCannotBeOpened) {
     ASSERT_EQ(startupErrors().size(), 1u);
-    EXPECT_EQ(startupErrors()[0].text, "Cannot open file " + c->fhand->text() + ".");
-    expectKept("it could not be read at start-up");
+    EXPECT_EQ(startupErrors()[0].text, u"Cannot open file "_s + c->fhand->text() + u"."_s);
+    expectKept(u"it could not be read at start-up"_s);
     EXPECT_EQ(QFileInfo(configFile("ZEMBA.FAV")).symLinkTarget(), configFile("ZEMBA.FAV"));
 }
 
@@ -389,10 +390,10 @@ TEST_F(UnreadFavouritesTest, OneWithLinesTooLongForTheList) {
     EXPECT_EQ(c->Favorites->phrases(), (QList<QByteArray>{"a", "b"}));
     ASSERT_EQ(startupErrors().size(), 1u);
     EXPECT_EQ(startupErrors()[0].text,
-              "Unable to insert a line: line 2 of " + c->fhand->text() +
-                  " is longer than 4095 bytes. The list leaves it out, and the file is kept as "
-                  "it is.");
-    expectKept("it holds lines longer than the list takes");
+              u"Unable to insert a line: line 2 of "_s + c->fhand->text() +
+                  u" is longer than 4095 bytes. The list leaves it out, and the file is kept as "
+                  "it is."_s);
+    expectKept(u"it holds lines longer than the list takes"_s);
     EXPECT_EQ(readAll(configFile("ZEMBA.FAV")), content);
 }
 
@@ -402,17 +403,17 @@ TEST_F(FavouritesTest, PasteFavGoesThroughTheClipboard) {
     setLine("xy", 1);
     c->PasteFav->click();
     EXPECT_EQ(line(), "x\xF9\xEC\xE5\xEEy"); // as stored; the mem is no longer last
-    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data("text/plain;charset=ISO-8859-8"),
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(u"text/plain;charset=ISO-8859-8"_s),
               "\xF9\xEC\xE5\xED");
     EXPECT_TRUE(c->Edit1->hasFocus());
 
     // An empty phrase inserts nothing and leaves the clipboard as it was.
-    QGuiApplication::clipboard()->setText("before");
+    QGuiApplication::clipboard()->setText(u"before"_s);
     c->Favorites->setCurrentIndex(1);
     setLine("xy", 1);
     c->PasteFav->click();
     EXPECT_EQ(line(), "xy");
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
 class NoFavouritesTest : public MainWindowTest {};
@@ -486,7 +487,7 @@ TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
         {"72",
          [](TwoDigitField* f) {
              f->setFocus();
-             QTest::keyClicks(f, "a- x"); // refused with a beep
+             QTest::keyClicks(f, u"a- x"_s); // refused with a beep
          },
          "72"},
         {"72", keys({Qt::Key_End, Qt::Key_Backspace, Qt::Key_Backspace}), "  "},
@@ -494,14 +495,14 @@ TEST_F(JustifyDialogTest, HandsBackTwoCharacters) {
     for (const auto& row : cases) {
         THMain::setSlotText(c->JustLen, row.before);
         useDialog([&](TSetOptions* d, const SetOptionsControls& dialog) {
-            EXPECT_EQ(d->windowTitle(), "Set Options");
+            EXPECT_EQ(d->windowTitle(), u"Set Options"_s);
             EXPECT_EQ(d->focusWidget(), dialog.OKBtn);
             row.typing(dialog.JL);
             dialog.OKBtn->click();
         });
         EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.before.constData();
         EXPECT_EQ(c->JustifyLength1->text(),
-                  "&Justify Length   [" + QString::fromLatin1(row.after) + "]");
+                  u"&Justify Length   ["_s + QString::fromLatin1(row.after) + u"]"_s);
     }
     // The width goes to the options file (Autosave Options is on).
     EXPECT_TRUE(readAll(configFile("ZEMBA.INI")).contains("Justify=  \r\n"));
@@ -561,8 +562,9 @@ TEST_F(JustifyDialogTest, EnterAndTabAsAUserPressesThem) {
         });
         EXPECT_EQ(THMain::slotText(c->JustLen), row.after) << row.what;
         EXPECT_EQ(c->JustifyLength1->text(),
-                  row.after == "123" ? caption
-                                     : "&Justify Length   [" + QString::fromLatin1(row.after) + "]")
+                  row.after == "123"
+                      ? caption
+                      : u"&Justify Length   ["_s + QString::fromLatin1(row.after) + u"]"_s)
             << row.what;
     }
 }
@@ -590,6 +592,6 @@ TEST_F(JustifyDialogTest, IgnoreEscAndTheCloseBoxChangeNothing) {
         QTest::keyClick(dialog.JL, Qt::Key_5);
         d->close();
     });
-    EXPECT_EQ(c->JustLen->text(), "72");
+    EXPECT_EQ(c->JustLen->text(), u"72"_s);
     EXPECT_EQ(readAll(configFile("ZEMBA.INI")), before);
 }

@@ -21,7 +21,7 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
     if (b >= 0x80 && b < 0xA0) return QChar(0xFFFD);
     if (isHebrewLetter(b) && !webHebrewFont)
         return QChar(static_cast<char16_t>(unicodeOfLetter(b)));
-    return QChar(b);
+    return QChar::fromLatin1(static_cast<char>(b));
 }
 
 void ByteGlyphs::setFont(const QFont& font) {

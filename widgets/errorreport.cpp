@@ -107,8 +107,9 @@ bool isWindowSystemEvent(int type) {
 
 QString titleFromProgramPath(const QString& path) {
     // Either separator ends a folder, so Windows paths read the same everywhere.
-    QString name = path.mid(std::max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1);
-    if (const auto dot = name.lastIndexOf('.'); dot > 0) name.truncate(dot);
+    QString name = path.mid(
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1);
+    if (const auto dot = name.lastIndexOf(QLatin1Char('.')); dot > 0) name.truncate(dot);
     if (name.isEmpty()) return name;
     return name.left(1).toUpper() + name.mid(1).toLower();
 }

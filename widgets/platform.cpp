@@ -65,7 +65,8 @@ QString placeFile(const QString& path) {
 int addFontsFrom(const QString& folder) {
     int added = 0;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files, QDir::Name))
         if (QFontDatabase::addApplicationFont(dir.filePath(name)) >= 0) ++added;
     return added;
 }
@@ -119,14 +120,18 @@ void registerOwnFonts() {
 }
 
 void installFontSubstitutes() {
-    const QStringList sans = {"Liberation Sans", "Arimo", "Nimbus Sans", "FreeSans", "DejaVu Sans"};
-    const QStringList serif = {"Liberation Serif", "Nimbus Roman", "FreeSerif", "DejaVu Serif"};
-    QFont::insertSubstitutions("MS Sans Serif", sans);
-    QFont::insertSubstitutions("Arial", sans);
-    QFont::insertSubstitutions("MS Serif", serif);
+    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("Nimbus Sans"), QStringLiteral("FreeSans"),
+                              QStringLiteral("DejaVu Sans")};
+    const QStringList serif = {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                               QStringLiteral("FreeSerif"), QStringLiteral("DejaVu Serif")};
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"), serif);
     // Without the Web Hebrew fonts the letters are drawn as Unicode Hebrew; a fixed-pitch font
     // that has them keeps the columns of the character chart under each other.
-    QFont::insertSubstitutions("Web Hebrew Monospace", {"FreeMono", "DejaVu Sans Mono"});
+    QFont::insertSubstitutions(QStringLiteral("Web Hebrew Monospace"),
+                               {QStringLiteral("FreeMono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
 void useDetectableKeyRepeat() {

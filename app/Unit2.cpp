@@ -390,15 +390,10 @@ void THMain::Edit1OnKeyPress(unsigned char& Key, bool hebrewLetter) {
     const bool hebrew = ui_->Hebrew2->isChecked();
     int r = 0;
     if (hebrewLetter)
-        r = Key - 0xDF; // a letter from the system's Hebrew layout
+        r = letterPosition(Key); // a letter from the system's Hebrew layout
     else if (hebrew)
         r = convertKey(Key);
-    if (Key == ' ' && LastKeyHebrew)
-        r = 1;
-    else
-        LastKeyHebrew = false;
-    if (r > 0) {
-        LastKeyHebrew = true;
+    if (placedRightToLeft(Key, r, LastKeyHebrew)) {
         const int c = ui_->Edit1->selStart();
         writeLine(c, 0, QByteArray(1, static_cast<char>(Key)));
         ui_->Edit1->setSelStart(c);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
-constexpr unsigned char kSpace = 32;
 
 // Carets far outside any text are brought within this range first, so that the sums below
 // cannot overflow.
@@ -466,12 +465,7 @@ MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, in
         insert = "\r\n";
         r = 0;
     }
-    if (key == kSpace && lastKeyHebrew)
-        r = 1;
-    else
-        lastKeyHebrew = false;
-    if (r > 0) {
-        lastKeyHebrew = true;
+    if (placedRightToLeft(key, r, lastKeyHebrew)) {
         insert += static_cast<char>(key);
         key = 0;
     }

@@ -21,6 +21,19 @@ constexpr unsigned char letterCode(int position) {
 constexpr bool isHebrewLetter(unsigned char b) {
     return b >= kAlef && b <= kTav;
 }
+// The position (1..27) of a letter byte (isHebrewLetter(b)); letterCode's inverse.
+constexpr int letterPosition(unsigned char b) {
+    return b - 0xDF;
+}
+
+// Whether a typed character goes in right to left: one the key conversion made a letter of
+// (`position` > 0), or a space right after a character that went in right to left. Both
+// editors share `lastKeyHebrew`, which says whether the previous character did, and this
+// sets it for the next one.
+constexpr bool placedRightToLeft(unsigned char key, int position, bool& lastKeyHebrew) {
+    lastKeyHebrew = position > 0 || (key == ' ' && lastKeyHebrew);
+    return lastKeyHebrew;
+}
 
 // The letters in Unicode: 0xE0..0xFA are U+05D0..U+05EA, in the same order.
 inline constexpr char32_t kUnicodeAlef = 0x05D0;

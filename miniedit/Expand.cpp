@@ -112,7 +112,7 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
     if (HebMemo->caret() != placed_) caret_ = EngMemo.mapViewCaret(HebMemo->caret());
     int r = 0;
     if (hebrewLetter) {
-        r = Key - 0xDF; // a letter from the system's Hebrew layout
+        r = letterPosition(Key); // a letter from the system's Hebrew layout
     } else if (host_.hebrewLanguage() && Key != kBackspace) {
         // Backspace edits with either keyboard: it is not handed to the conversion, which
         // would discard it for the Hebrew keyboard.

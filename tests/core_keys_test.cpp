@@ -205,3 +205,28 @@ TEST(Charts, EnglishKeyboard) {
     EXPECT_EQ(chart, "Hebrew English Characters\r\n " + a3 + "\r\n" + letters + "\r\n" + r1 + a2);
     EXPECT_EQ(chart.substr(chart.rfind('\n') + 1).size(), 54u);
 }
+
+// Both editors place a character right to left by one rule: a converted letter, or a space
+// right after a character placed so; everything else ends the run.
+TEST(RightToLeft, LettersAndTheSpacesAfterThem) {
+    struct Case {
+        unsigned char key;
+        int position;
+        bool before, placed;
+    };
+    const Case cases[] = {
+        {0xF9, 21, false, true},                       // a converted letter
+        {0xF9, 21, true, true},  {' ', 0, true, true}, // a space after a letter
+        {' ', 0, false, false},                        // a space after anything else
+        {' ', 1, false, true}, // the Hebrew keyboard makes its space a right-to-left one
+        {'a', 0, true, false}, // a Latin letter ends the run
+        {'.', 0, true, false},   {0, 0, true, false}, // a key the conversion discarded
+    };
+    for (const Case& c : cases) {
+        bool flag = c.before;
+        EXPECT_EQ(placedRightToLeft(c.key, c.position, flag), c.placed) << int(c.key);
+        EXPECT_EQ(flag, c.placed) << int(c.key);
+    }
+    EXPECT_EQ(letterPosition(letterCode(1)), 1);
+    EXPECT_EQ(letterPosition(kTav), kLetterCount);
+}

@@ -42,50 +42,44 @@ TEST_F(LineEditorTest, PhoneticLettersGrowRightToLeft) {
     EXPECT_EQ(pos(), u"4"_s);
 }
 
-TEST_F(LineEditorTest, TypingCasesWithTheEnglishKeyboard) {
+// Typed keys and the line they make, with either keyboard (caret -1: not checked).
+TEST_F(LineEditorTest, TypingCasesWithEitherKeyboard) {
+    enum Keyboard { English, Hebrew };
     struct Case {
+        Keyboard keyboard;
         const char* keys;
         QByteArray bytes;
         int caret;
     };
     const Case cases[] = {
-        {"a b", B({0xE1, 0x20, 0xE0}), 0},               // the space follows the letter
-        {"a12b", QByteArray("12") + B({0xE1, 0xE0}), 2}, // digits go left to right
-        {"cn", B({0xEF, 0xEB}), 0},                      // kaf no longer last, nun final
-        {"zmn", B({0xEF, 0xEE, 0xE6}), 0},
-        {"Ma", B({0xE0, 0xEE}), 0},
-        {"m m", B({0xED, 0x20, 0xED}), 0},
-        {"pUb'}", QByteArray("'}") + B({0xE1, 0xE0, 0xF4}), 2}, // ' and } join the word
-        {"qB", QByteArray("qB"), 2}, // letters of no table are typed as they are
+        {English, "a b", B({0xE1, 0x20, 0xE0}), 0},               // the space follows the letter
+        {English, "a12b", QByteArray("12") + B({0xE1, 0xE0}), 2}, // digits go left to right
+        {English, "cn", B({0xEF, 0xEB}), 0},                      // kaf no longer last, nun final
+        {English, "zmn", B({0xEF, 0xEE, 0xE6}), 0},
+        {English, "Ma", B({0xE0, 0xEE}), 0},
+        {English, "m m", B({0xED, 0x20, 0xED}), 0},
+        {English, "pUb'}", QByteArray("'}") + B({0xE1, 0xE0, 0xF4}), 2}, // ' and } join the word
+        {English, "qB", QByteArray("qB"), 2}, // letters of no table are typed as they are
+        {Hebrew, "akuo", B({0xED, 0xE5, 0xEC, 0xF9}), -1},
+        {Hebrew, "t,", B({0xFA, 0xE0}), -1},
+        // Punctuation of the Hebrew layout, right to left.
+        {Hebrew, "t'", QByteArray(",") + B({0xE0}), -1},
+        {Hebrew, " t", B({0xE0, 0x20}), -1}, // a space is placed right to left
+        {Hebrew, "tq", QByteArray("/") + B({0xE0}), -1},
+        {Hebrew, "t3", QByteArray("3") + B({0xE0}), -1},
     };
-    useEnglishKeyboard();
-    for (const auto& c : cases) {
+    for (const Case& row : cases) {
+        if (row.keyboard == English)
+            useEnglishKeyboard();
+        else
+            useHebrewKeyboard();
         setLine({}, 0);
         w->lastKeyHebrew() = false;
-        type(c.keys);
-        EXPECT_EQ(line(), c.bytes) << c.keys;
-        EXPECT_EQ(edit()->cursorPosition(), c.caret) << c.keys;
-    }
-}
-
-TEST_F(LineEditorTest, TypingCasesWithTheHebrewKeyboard) {
-    struct Case {
-        const char* keys;
-        QByteArray bytes;
-    };
-    const Case cases[] = {
-        {"akuo", B({0xED, 0xE5, 0xEC, 0xF9})},
-        {"t,", B({0xFA, 0xE0})},
-        {"t'", QByteArray(",") + B({0xE0})}, // punctuation of the Hebrew layout, right to left
-        {" t", B({0xE0, 0x20})},             // a space is placed right to left
-        {"tq", QByteArray("/") + B({0xE0})},
-        {"t3", QByteArray("3") + B({0xE0})},
-    };
-    for (const auto& c : cases) {
-        setLine({}, 0);
-        w->lastKeyHebrew() = false;
-        type(c.keys);
-        EXPECT_EQ(line(), c.bytes) << c.keys;
+        type(row.keys);
+        EXPECT_EQ(line(), row.bytes) << row.keys;
+        if (row.caret >= 0) {
+            EXPECT_EQ(edit()->cursorPosition(), row.caret) << row.keys;
+        }
     }
 }
 
@@ -299,12 +293,12 @@ TEST_F(LineEditorTest, HebrewKeyboardReadsTheKeysPlace) {
             useHebrewKeyboard();
         else
             useEnglishKeyboard();
-        for (const auto& c : cases) {
+        for (const auto& row : cases) {
             setLine({}, 0);
             w->lastKeyHebrew() = false;
-            clickNativeKey(edit(), c.scanCode, c.text, c.mods);
-            EXPECT_EQ(line(), hebrewKeyboard ? c.hebrewKeyboard : c.englishKeyboard)
-                << c.what << (hebrewKeyboard ? ", Hebrew keyboard" : ", English keyboard");
+            clickNativeKey(edit(), row.scanCode, row.text, row.mods);
+            EXPECT_EQ(line(), hebrewKeyboard ? row.hebrewKeyboard : row.englishKeyboard)
+                << row.what << (hebrewKeyboard ? ", Hebrew keyboard" : ", English keyboard");
         }
     }
     // English language: keys are what the system layout gives.

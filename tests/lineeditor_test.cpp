@@ -27,6 +27,15 @@ void sendKey(QWidget* to, QEvent::Type type, Qt::Key key, const QString& text = 
     QCoreApplication::sendEvent(to, &e);
 }
 
+// The text a key of the random runs types (lower-case letters; none for the moving keys).
+QString keyText(Qt::Key k) {
+    if (k == Qt::Key_Space) return u" "_s;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return QChar::fromLatin1(char(k - Qt::Key_A + 'a'));
+    if (k == Qt::Key_1) return u"1"_s;
+    if (k == Qt::Key_Backspace) return u"\b"_s;
+    return {};
+}
+
 } // namespace
 
 class LineEditorTest : public MainWindowTest {};
@@ -353,15 +362,7 @@ TEST_F(LineEditorTest, RandomKeysNeverLeaveTheCaretOutsideTheText) {
         }
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
         const auto mods = random.bounded(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
-        QString text;
-        if (k == Qt::Key_Space)
-            text = u" "_s;
-        else if (k >= Qt::Key_A && k <= Qt::Key_Z)
-            text = QChar::fromLatin1(char(k - Qt::Key_A + 'a'));
-        else if (k == Qt::Key_1)
-            text = u"1"_s;
-        else if (k == Qt::Key_Backspace)
-            text = u"\b"_s;
+        const QString text = keyText(k);
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);
         const int n = int(line().size());
         ASSERT_GE(edit()->selStart(), 0);
@@ -388,15 +389,7 @@ TEST_F(LineEditorTest, LocalEditsKeepTheLineCorrectedAndMeasured) {
         if (random.bounded(150) == 0) c->Autocorrect1->trigger(); // off, then on again
         if (random.bounded(100) == 0) (random.bounded(2) ? c->English2 : c->Hebrew2)->trigger();
         const Qt::Key k = keys[random.bounded(int(std::size(keys)))];
-        QString text;
-        if (k == Qt::Key_Space)
-            text = u" "_s;
-        else if (k >= Qt::Key_A && k <= Qt::Key_Z)
-            text = QChar::fromLatin1(char(k - Qt::Key_A + 'a'));
-        else if (k == Qt::Key_1)
-            text = u"1"_s;
-        else if (k == Qt::Key_Backspace)
-            text = u"\b"_s;
+        const QString text = keyText(k);
         const auto mods = random.bounded(5) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
         const QByteArray before = line();
         QTest::sendKeyEvent(QTest::Click, edit(), k, text, mods);

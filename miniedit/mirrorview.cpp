@@ -23,16 +23,7 @@ const MiniEditModel& emptyModel() {
 }
 } // namespace
 
-MirrorView::MirrorView(QWidget* parent)
-    : QWidget(parent), model_(&emptyModel()), releases_([this](int, Qt::KeyboardModifiers) {
-          if (onKeyUp) guarded([&] { onKeyUp(); });
-      }) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::IBeamCursor);
-    glyphs_.setFont(font());
-}
+MirrorView::MirrorView(QWidget* parent) : ByteField(parent), model_(&emptyModel()) {}
 
 void MirrorView::setModel(const MiniEditModel& model) {
     model_ = &model;
@@ -79,9 +70,8 @@ qreal MirrorView::lineLeft(std::size_t line) const {
 }
 
 qreal MirrorView::lineLeft(const std::string& bytes) const {
-    qreal w = 0;
-    for (const char c : bytes) w += glyphs_.glyph(static_cast<unsigned char>(c)).advance;
-    return width() - kMargin - w;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    return width() - kMargin - glyphs().width(b, bytes.size());
 }
 
 qreal MirrorView::xOf(std::int64_t offset) const {
@@ -90,9 +80,7 @@ qreal MirrorView::xOf(std::int64_t offset) const {
     const std::int64_t column = std::clamp<std::int64_t>(offset - start, 0, lineLength(line));
     const std::string bytes = lineBytes(line);
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
-    qreal x = lineLeft(bytes);
-    for (std::int64_t i = 0; i < column; ++i) x += glyphs_.glyph(b[i]).advance;
-    return x;
+    return lineLeft(bytes) + glyphs().width(b, static_cast<std::size_t>(column));
 }
 
 std::int64_t MirrorView::offsetInLine(std::size_t line, qreal x) const {
@@ -101,7 +89,7 @@ std::int64_t MirrorView::offsetInLine(std::size_t line, qreal x) const {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
     qreal left = lineLeft(bytes);
     for (std::int64_t i = 0; i < length; ++i) {
-        const qreal a = glyphs_.glyph(b[i]).advance;
+        const qreal a = glyphs().advance(b[i]);
         if (x < left + a / 2) return start + i;
         left += a;
     }
@@ -130,7 +118,7 @@ QByteArray MirrorView::selectedBytes() const {
 void MirrorView::setCaret(std::int64_t offset) {
     caret_ = anchor_ = std::clamp<std::int64_t>(offset, 0, viewSize());
     ensureCaretVisible();
-    blink_.restart(this);
+    caretMoved();
     update();
 }
 
@@ -145,7 +133,7 @@ void MirrorView::moveCaret(std::int64_t offset, bool extend) {
     caret_ = std::clamp<std::int64_t>(offset, 0, viewSize());
     if (!extend) anchor_ = caret_;
     ensureCaretVisible();
-    blink_.restart(this);
+    caretMoved();
     update();
 }
 
@@ -208,45 +196,25 @@ bool MirrorView::event(QEvent* e) {
     return QWidget::event(e);
 }
 
-void MirrorView::keyPressEvent(QKeyEvent* e) {
-    releases_.pressed(*e);
-    e->accept();
-    const KeyStroke k = translateKey(*e, keysByPosition && keysByPosition());
-    guarded([&] {
-        if (e->matches(QKeySequence::Copy)) {
-            if (selectionLength() > 0) putBytesOnClipboard(selectedBytes());
-            return;
-        }
-        navigate(k.virtualKey, e->modifiers());
-        if (k.hasChar) {
-            unsigned char ch = k.ch;
-            if (onKeyPress) onKeyPress(ch, k.hebrewLetter);
-            if (ch != 0) QApplication::beep(); // the view is read-only
-        } else if (k.refused) {
-            QApplication::beep();
-        }
-    });
+bool MirrorView::keyDown(int key, Qt::KeyboardModifiers modifiers, const QKeyEvent& e) {
+    if (e.matches(QKeySequence::Copy)) {
+        if (selectionLength() > 0) putBytesOnClipboard(selectedBytes());
+        return false;
+    }
+    navigate(key, modifiers);
+    return true;
 }
 
-void MirrorView::keyReleaseEvent(QKeyEvent* e) {
-    e->accept();
-    releases_.released(*e);
+void MirrorView::character(unsigned char key) {
+    if (key != 0) QApplication::beep(); // the view is read-only
 }
 
-void MirrorView::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    moveCaret(offsetAt(e->position()), e->modifiers() & Qt::ShiftModifier);
-    selecting_ = true;
+void MirrorView::keyUp(int, Qt::KeyboardModifiers) {
+    if (onKeyUp) onKeyUp();
 }
 
-void MirrorView::mouseMoveEvent(QMouseEvent* e) {
-    if (selecting_ && (e->buttons() & Qt::LeftButton)) moveCaret(offsetAt(e->position()), true);
-}
-
-void MirrorView::mouseReleaseEvent(QMouseEvent* e) {
-    const bool click = selecting_ || e->button() == Qt::LeftButton;
-    selecting_ = false;
-    if (click && onClick) guarded([&] { onClick(); });
+void MirrorView::mouseUp(const QMouseEvent& e, bool selecting) {
+    if ((selecting || e.button() == Qt::LeftButton) && onClick) guarded([&] { onClick(); });
 }
 
 void MirrorView::wheelEvent(QWheelEvent* e) {
@@ -255,40 +223,12 @@ void MirrorView::wheelEvent(QWheelEvent* e) {
     update();
 }
 
-void MirrorView::focusInEvent(QFocusEvent* e) {
-    blink_.focused(this);
-    update();
-    QWidget::focusInEvent(e);
-}
-
-void MirrorView::focusOutEvent(QFocusEvent* e) {
-    blink_.stop();
-    releases_.forget();
-    selecting_ = false;
-    update();
-    QWidget::focusOutEvent(e);
-}
-
-void MirrorView::timerEvent(QTimerEvent* e) {
-    if (!blink_.step(e)) return QWidget::timerEvent(e);
-    update();
-}
-
-void MirrorView::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) {
-        glyphs_.setFont(font());
-        update();
-    }
-    QWidget::changeEvent(e);
-}
-
 void MirrorView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Base));
     const std::size_t n = shownLines();
     std::string bytes;
     const std::int64_t s0 = selectionStart(), s1 = s0 + selectionLength();
-    const bool active = hasFocus();
     std::vector<qreal> xs;
     const int last = std::min<int>(static_cast<int>(n), top_ + visibleLines() + 1);
     for (int row = top_; row < last; ++row) {
@@ -297,39 +237,19 @@ void MirrorView::paintEvent(QPaintEvent*) {
         bytes = lineBytes(line);
         const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
         xs.resize(static_cast<std::size_t>(length) + 1);
-        qreal x = 0;
-        for (std::int64_t i = 0; i < length; ++i) {
-            xs[static_cast<std::size_t>(i)] = x;
-            x += glyphs_.glyph(b[i]).advance;
-        }
-        xs[static_cast<std::size_t>(length)] = x;
-        const qreal left = width() - kMargin - x;
+        const qreal left =
+            width() - kMargin - glyphs().place(b, static_cast<std::size_t>(length), xs.data());
         const qreal top = kMargin + (row - top_) * lineHeight();
-        const QPointF origin(left, std::round(top + glyphs_.ascent()));
-        // The selected part of the line, then the glyphs in their colours.
-        const std::int64_t a = std::clamp(s0 - start, std::int64_t{0}, length);
-        const std::int64_t z = std::clamp(s1 - start, std::int64_t{0}, length);
-        if (z > a) {
-            p.fillRect(
-                QRectF(left + xs[size_t(a)], top, xs[size_t(z)] - xs[size_t(a)], lineHeight()),
-                palette().color(active ? QPalette::Active : QPalette::Inactive,
-                                QPalette::Highlight));
-        }
-        const auto draw = [&](std::int64_t from, std::int64_t to, QPalette::ColorRole role) {
-            if (from >= to) return;
-            p.setPen(palette().color(role));
-            drawBytes(p, glyphs_, b + from, static_cast<int>(to - from), xs.data() + from,
-                      QPointF(origin.x() + 0, origin.y()));
+        // The selection's part of the line: the offsets are clamped to it.
+        const auto column = [&](std::int64_t offset) {
+            return static_cast<int>(std::clamp(offset - start, std::int64_t{0}, length));
         };
-        draw(0, a, QPalette::Text);
-        draw(a, z, QPalette::HighlightedText);
-        draw(z, length, QPalette::Text);
+        drawBytesWithSelection(p, b, static_cast<int>(length), xs.data(),
+                               QPointF(left, std::round(top + glyphs().ascent())), column(s0),
+                               column(s1), top, lineHeight());
     }
-    if (active && blink_.visible()) {
-        const QPointF c = caretPoint();
-        p.fillRect(QRectF(std::floor(c.x()), c.y(), 1, lineHeight()),
-                   palette().color(QPalette::Text));
-    }
+    const QPointF c = caretPoint();
+    drawCaret(p, c.x(), c.y(), lineHeight());
 }
 
 } // namespace zemba

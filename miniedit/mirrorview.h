@@ -4,18 +4,14 @@
 // never changes the text.
 #pragma once
 
-#include "bytetext.h"
-#include "caretblink.h"
+#include "bytefield.h"
 #include "core/miniedit.h"
-#include "keymodel.h"
-
-#include <QWidget>
 
 #include <functional>
 
 namespace zemba {
 
-class MirrorView : public QWidget {
+class MirrorView : public ByteField {
     Q_OBJECT
 public:
     explicit MirrorView(QWidget* parent = nullptr);
@@ -33,15 +29,12 @@ public:
     // The text changed: lay out again (the caret is set by the owner).
     void textChanged();
     // The font changed or the width: the advances the model wraps with.
-    double advance(unsigned char b) { return glyphs_.glyph(b).advance; }
+    double advance(unsigned char b) { return glyphs().advance(b); }
     double textWidth() const;
 
-    // Events for the owner.
-    std::function<void(unsigned char& key, bool hebrewLetter)> onKeyPress;
+    // Events for the owner (and ByteField's onKeyPress, keysByPosition).
     std::function<void()> onKeyUp;
     std::function<void()> onClick;
-    // True while character keys are to be read by their place on the keyboard.
-    std::function<bool()> keysByPosition;
 
     // Geometry, for hit tests and tests: the top-left of the caret's cell.
     QPointF caretPoint() const;
@@ -51,16 +44,15 @@ public:
 protected:
     bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    void keyReleaseEvent(QKeyEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
     void wheelEvent(QWheelEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-    void changeEvent(QEvent*) override;
-    void timerEvent(QTimerEvent*) override;
+
+    // Moves the caret; a character beeps, as the view is read-only.
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers, const QKeyEvent& event) override;
+    void character(unsigned char key) override;
+    void keyUp(int, Qt::KeyboardModifiers) override;
+    std::int64_t positionAt(QPointF point) const override { return offsetAt(point); }
+    void moveCaretTo(std::int64_t offset, bool extend) override { moveCaret(offset, extend); }
+    void mouseUp(const QMouseEvent& event, bool selecting) override;
 
 private:
     // Lines as shown: those of the model's table while it describes the view text, none while
@@ -79,16 +71,12 @@ private:
     void navigate(int key, Qt::KeyboardModifiers modifiers);
     void ensureCaretVisible();
     int visibleLines() const;
-    qreal lineHeight() const { return glyphs_.lineHeight(); }
+    qreal lineHeight() const { return glyphs().lineHeight(); }
 
     const MiniEditModel* model_;
-    mutable ByteGlyphs glyphs_; // looks glyphs up on first use
     std::int64_t caret_ = 0;
     std::int64_t anchor_ = 0;
     int top_ = 0; // first line shown
-    bool selecting_ = false;
-    CaretBlink blink_;
-    KeyReleases releases_;
 };
 
 } // namespace zemba

@@ -88,6 +88,22 @@ void ByteGlyphs::lookUp(unsigned char b) {
     known_[b] = true;
 }
 
+qreal ByteGlyphs::place(const unsigned char* bytes, std::size_t count, qreal* xs) {
+    qreal x = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        xs[i] = x;
+        x += advance(bytes[i]);
+    }
+    xs[count] = x;
+    return x;
+}
+
+qreal ByteGlyphs::width(const unsigned char* bytes, std::size_t count) {
+    qreal x = 0;
+    for (std::size_t i = 0; i < count; ++i) x += advance(bytes[i]);
+    return x;
+}
+
 void drawBytes(QPainter& painter, ByteGlyphs& glyphs, const unsigned char* bytes, int count,
                const qreal* xs, QPointF origin) {
     QList<quint32> indexes;

@@ -42,7 +42,14 @@ public:
         if (!known_[b]) lookUp(b);
         return glyphs_[b];
     }
+    qreal advance(unsigned char b) { return glyph(b).advance; }
     const QRawFont& rawFont(int i) const { return rawFonts_[static_cast<std::size_t>(i)]; }
+
+    // Places `count` bytes one after another from x = 0: xs[i] is the left of byte i and
+    // xs[count] the width of them all, which is returned. xs holds count + 1 values.
+    qreal place(const unsigned char* bytes, std::size_t count, qreal* xs);
+    // The width of `count` bytes one after another.
+    qreal width(const unsigned char* bytes, std::size_t count);
 
     qreal ascent() const {
         if (!measured_) measure();

@@ -32,8 +32,8 @@ void NumberLabel::paintEvent(QPaintEvent* e) {
     const QByteArray bytes = shown.toLatin1();
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto n = static_cast<int>(bytes.size());
-    std::vector<qreal> xs(static_cast<std::size_t>(n) + 1, 0.0);
-    for (int i = 0; i < n; ++i) xs[i + 1] = xs[i] + glyphs_.glyph(b[i]).advance;
+    std::vector<qreal> xs(static_cast<std::size_t>(n) + 1);
+    glyphs_.place(b, static_cast<std::size_t>(n), xs.data());
 
     // Where a plain-text label puts its one line: the same sums of the same metrics.
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());

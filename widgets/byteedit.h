@@ -4,13 +4,10 @@
 // the field acts on it.
 #pragma once
 
-#include "bytetext.h"
-#include "caretblink.h"
+#include "bytefield.h"
 #include "core/gaptext.h"
-#include "keymodel.h"
 
 #include <QByteArray>
-#include <QWidget>
 
 #include <functional>
 #include <span>
@@ -18,7 +15,7 @@
 
 namespace zemba {
 
-class ByteEdit : public QWidget {
+class ByteEdit : public ByteField {
     Q_OBJECT
 public:
     explicit ByteEdit(QWidget* parent = nullptr);
@@ -58,14 +55,11 @@ public:
     void copySelection() const;
     void paste();
 
-    // --- Event handlers, set by the owner ---
+    // --- Event handlers, set by the owner (and ByteField's onKeyPress, keysByPosition) ---
     std::function<void(int& key, Qt::KeyboardModifiers)> onKeyDown;
-    std::function<void(unsigned char& key, bool hebrewLetter)> onKeyPress;
     std::function<void(int& key, Qt::KeyboardModifiers)> onKeyUp;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)> onMouseUp;
     std::function<void()> onChange;
-    // True while character keys are to be read by their place on the keyboard.
-    std::function<bool()> keysByPosition;
 
     // --- Geometry, for drawing, hit testing and tests ---
     qreal xOfIndex(int index) const; // widget x of the boundary left of byte `index`
@@ -76,33 +70,32 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent*) override;
-    void keyReleaseEvent(QKeyEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
-    void focusInEvent(QFocusEvent*) override;
-    void focusOutEvent(QFocusEvent*) override;
-    void changeEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
-    void timerEvent(QTimerEvent*) override;
+
+    // The owner's handlers, then the field's own actions.
+    bool keyDown(int key, Qt::KeyboardModifiers modifiers, const QKeyEvent&) override;
+    void character(unsigned char key) override;
+    void keyUp(int key, Qt::KeyboardModifiers modifiers) override;
+    std::int64_t positionAt(QPointF point) const override { return indexAt(point.x()); }
+    void moveCaretTo(std::int64_t position, bool extend) override {
+        moveCursor(static_cast<int>(position), extend);
+    }
+    void mouseUp(const QMouseEvent& event, bool selecting) override;
+    void caretBlinked() override;
+    void fontChanged() override;
 
 private:
-    // The field's own actions on a key-down code and on a character.
+    // The field's own actions on a key-down code.
     void fieldKeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void fieldChar(unsigned char key);
     void moveCursor(int index, bool extend);
     void replaceRange(int start, int length, const QByteArray& bytes, int caretAfter);
     void replaceBytes(int start, int removed, const QByteArray& bytes);
     void textChanged();
-    void fontChanged();
     qreal offset(int index) const; // x of the boundary left of byte `index`, from the left end
     // The known boundaries, reaching past x unless the line ends first.
     std::span<const qreal> offsetsBeyond(qreal x) const;
-    qreal advanceOf(char byte) const {
-        return glyphs_.glyph(static_cast<unsigned char>(byte)).advance;
-    }
+    qreal advanceOf(char byte) const { return glyphs().advance(static_cast<unsigned char>(byte)); }
     void updateText();
     qreal widthOf(const QByteArray& bytes) const;
     qreal widthOfText(int from, int to) const; // of the field's bytes [from, to)
@@ -118,7 +111,6 @@ private:
     int anchor_ = 0;
     int cursor_ = 0;
     Change change_;
-    mutable ByteGlyphs glyphs_;
     // x of the byte boundaries from 0 at the left end, known up to boundary known_: an edit
     // forgets those right of it, and they are summed again, left to right, only as far as
     // drawing and hit testing ask. The width of the whole line is kept by itself.
@@ -127,9 +119,6 @@ private:
     mutable qreal lineWidth_ = 0;
     mutable bool widthKnown_ = false;
     qreal scroll_ = 0;
-    bool selectingWithMouse_ = false;
-    CaretBlink blink_;
-    KeyReleases releases_;
 };
 
 } // namespace zemba

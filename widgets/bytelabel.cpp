@@ -54,7 +54,7 @@ std::vector<ByteLabel::Line> ByteLabel::layoutLines(const QByteArray& bytes) {
             qreal x = 0;
             qsizetype j = start, lastBlank = -1;
             while (j < end) {
-                const qreal a = glyphs_.glyph(b[j]).advance;
+                const qreal a = glyphs_.advance(b[j]);
                 if (wordWrap_ && x + a > width && j > start) break;
                 if (b[j] == ' ') lastBlank = j;
                 x += a;
@@ -105,11 +105,8 @@ void ByteLabel::paintEvent(QPaintEvent*) {
     std::vector<qreal> xs;
     for (const Line& line : lines) {
         xs.resize(static_cast<std::size_t>(line.length) + 1);
-        qreal x = 0;
-        for (qsizetype k = 0; k < line.length; ++k) {
-            xs[static_cast<std::size_t>(k)] = x;
-            x += glyphs_.glyph(b[line.start + k]).advance;
-        }
+        const qreal x =
+            glyphs_.place(b + line.start, static_cast<std::size_t>(line.length), xs.data());
         qreal left = 0;
         if (alignment_ & Qt::AlignRight)
             left = width() - x;

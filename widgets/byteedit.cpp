@@ -4,7 +4,6 @@
 #include "core/webhebrew.h"
 #include "errorreport.h"
 
-#include <QApplication>
 #include <QPainter>
 
 #include <algorithm>
@@ -23,21 +22,14 @@ std::string_view view(const QByteArray& bytes) {
 }
 } // namespace
 
-ByteEdit::ByteEdit(QWidget* parent)
-    : QWidget(parent), releases_([this](int key, Qt::KeyboardModifiers modifiers) {
-          if (onKeyUp) guarded([&] { onKeyUp(key, modifiers); });
-      }) {
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    setCursor(Qt::IBeamCursor);
-    setAttribute(Qt::WA_OpaquePaintEvent); // paints every pixel itself
-    fontChanged();
-}
+ByteEdit::ByteEdit(QWidget* parent) : ByteField(parent) {}
 
+// The glyphs are not looked up before they are needed.
 void ByteEdit::fontChanged() {
-    glyphs_.setFont(font());
     known_ = 0;
-    widthKnown_ = false; // the glyphs are not looked up before they are needed
+    widthKnown_ = false;
+    ensureCaretVisible();
+    updateGeometry();
 }
 
 qreal ByteEdit::widthOf(const QByteArray& bytes) const {
@@ -124,7 +116,7 @@ void ByteEdit::setSelStart(int index) {
     const int n = textSize();
     anchor_ = cursor_ = std::clamp(index, 0, n);
     ensureCaretVisible();
-    blink_.restart(this);
+    caretMoved();
     updateText();
 }
 
@@ -152,7 +144,7 @@ void ByteEdit::replaceRange(int start, int length, const QByteArray& bytes, int 
 
 void ByteEdit::textChanged() {
     ensureCaretVisible();
-    blink_.restart(this);
+    caretMoved();
     updateText();
     if (onChange) onChange();
 }
@@ -172,28 +164,14 @@ void ByteEdit::paste() {
 
 // ---------------------------------------------------------------- keys
 
-void ByteEdit::keyPressEvent(QKeyEvent* e) {
-    releases_.pressed(*e);
-    const KeyStroke k = translateKey(*e, keysByPosition && keysByPosition());
-    const auto modifiers = e->modifiers();
-    e->accept();
-    guarded([&] {
-        int key = k.virtualKey;
-        if (onKeyDown) onKeyDown(key, modifiers);
-        fieldKeyDown(key, modifiers);
-        if (k.hasChar) {
-            unsigned char ch = k.ch;
-            if (onKeyPress) onKeyPress(ch, k.hebrewLetter);
-            fieldChar(ch);
-        } else if (k.refused) {
-            QApplication::beep();
-        }
-    });
+bool ByteEdit::keyDown(int key, Qt::KeyboardModifiers modifiers, const QKeyEvent&) {
+    if (onKeyDown) onKeyDown(key, modifiers);
+    fieldKeyDown(key, modifiers);
+    return true;
 }
 
-void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
-    e->accept();
-    releases_.released(*e);
+void ByteEdit::keyUp(int key, Qt::KeyboardModifiers modifiers) {
+    if (onKeyUp) onKeyUp(key, modifiers);
 }
 
 void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -231,7 +209,7 @@ void ByteEdit::fieldKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-void ByteEdit::fieldChar(unsigned char key) {
+void ByteEdit::character(unsigned char key) {
     if (key == 0 || key == kReturn) return;
     if (key == kBackspace) {
         if (selLength() > 0)
@@ -248,28 +226,14 @@ void ByteEdit::moveCursor(int index, bool extend) {
     cursor_ = std::clamp(index, 0, textSize());
     if (!extend) anchor_ = cursor_;
     ensureCaretVisible();
-    blink_.restart(this);
+    caretMoved();
     updateText();
 }
 
 // ---------------------------------------------------------------- mouse
 
-void ByteEdit::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton) return;
-    const int at = indexAt(e->position().x());
-    moveCursor(at, e->modifiers() & Qt::ShiftModifier);
-    selectingWithMouse_ = true;
-}
-
-void ByteEdit::mouseMoveEvent(QMouseEvent* e) {
-    if (!selectingWithMouse_ || !(e->buttons() & Qt::LeftButton)) return;
-    moveCursor(indexAt(e->position().x()), true);
-}
-
-void ByteEdit::mouseReleaseEvent(QMouseEvent* e) {
-    selectingWithMouse_ = false;
-    if (onMouseUp)
-        guarded([&] { onMouseUp(e->button(), e->modifiers(), e->position().toPoint()); });
+void ByteEdit::mouseUp(const QMouseEvent& e, bool) {
+    if (onMouseUp) guarded([&] { onMouseUp(e.button(), e.modifiers(), e.position().toPoint()); });
 }
 
 void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -281,7 +245,7 @@ void ByteEdit::mouseDoubleClickEvent(QMouseEvent* e) {
     while (end < textSize() && byteAt(end) != ' ') ++end;
     anchor_ = start;
     cursor_ = end;
-    selectingWithMouse_ = false;
+    stopSelecting();
     ensureCaretVisible();
     updateText();
 }
@@ -347,7 +311,7 @@ void ByteEdit::ensureCaretVisible() {
 }
 
 QSize ByteEdit::sizeHint() const {
-    const int h = static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2 * (kFrame + kMargin);
+    const int h = static_cast<int>(std::ceil(glyphs().lineHeight())) + 2 * (kFrame + kMargin);
     return {100, h};
 }
 
@@ -355,36 +319,9 @@ void ByteEdit::resizeEvent(QResizeEvent*) {
     ensureCaretVisible();
 }
 
-void ByteEdit::changeEvent(QEvent* e) {
-    if (e->type() == QEvent::FontChange) {
-        fontChanged();
-        ensureCaretVisible();
-        updateGeometry();
-        update();
-    }
-    QWidget::changeEvent(e);
-}
-
-// ---------------------------------------------------------------- caret blinking
-
-void ByteEdit::timerEvent(QTimerEvent* e) {
-    if (!blink_.step(e)) return QWidget::timerEvent(e);
+void ByteEdit::caretBlinked() {
     const int x = static_cast<int>(std::floor(caretX()));
     update(x - 1, kFrame, 3, height() - 2 * kFrame);
-}
-
-void ByteEdit::focusInEvent(QFocusEvent* e) {
-    blink_.focused(this);
-    update();
-    QWidget::focusInEvent(e);
-}
-
-void ByteEdit::focusOutEvent(QFocusEvent* e) {
-    blink_.stop();
-    releases_.forget();
-    selectingWithMouse_ = false;
-    update();
-    QWidget::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -414,8 +351,9 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
 
     const QRectF content(contentLeft(), kFrame, contentWidth(), height() - 2 * kFrame);
     p.setClipRect(content.adjusted(-1, 0, 1, 0).intersected(e->rect()));
+    const ByteGlyphs& glyphs = this->glyphs();
     const qreal baseline =
-        std::round(kFrame + (height() - 2 * kFrame - glyphs_.lineHeight()) / 2 + glyphs_.ascent());
+        std::round(kFrame + (height() - 2 * kFrame - glyphs.lineHeight()) / 2 + glyphs.ascent());
 
     // The bytes that can be seen.
     const qreal left = scroll_ + (e->rect().left() - contentLeft()) - 1;
@@ -430,36 +368,16 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
         static_cast<int>(std::lower_bound(toRight.begin(), toRight.end(), right) - toRight.begin());
     last = std::clamp(last, first, n);
 
-    const int s0 = selStart(), s1 = selStart() + selLength();
-    const bool active = hasFocus();
-    if (s1 > s0) {
-        const QRectF sel(xOfIndex(s0), content.top() + 1, xOfIndex(s1) - xOfIndex(s0),
-                         content.height() - 2);
-        p.fillRect(sel, palette().color(active ? QPalette::Active : QPalette::Inactive,
-                                        QPalette::Highlight));
-    }
-
-    // The unselected and the selected bytes, each in its own colour, from one piece of the text.
+    // The bytes that show, from one piece of the text; the selection beyond them lies outside
+    // the painted part.
     const auto* run = reinterpret_cast<const unsigned char*>(
         text_.contiguous(static_cast<std::size_t>(first), static_cast<std::size_t>(last)));
-    const QPointF origin(contentLeft() - scroll_, baseline);
-    const auto draw = [&](int from, int to, QPalette::ColorRole role) {
-        from = std::max(from, first);
-        to = std::min(to, last);
-        if (from >= to) return;
-        p.setPen(palette().color(role));
-        offset(to);
-        drawBytes(p, glyphs_, run + (from - first), to - from, offsets_.data() + from, origin);
-    };
-    draw(first, s0, QPalette::Text);
-    draw(s0, s1, QPalette::HighlightedText);
-    draw(s1, last, QPalette::Text);
-
-    if (active && blink_.visible()) {
-        const qreal x = std::floor(caretX());
-        const qreal top = baseline - glyphs_.ascent();
-        p.fillRect(QRectF(x, top, 1, glyphs_.lineHeight()), palette().color(QPalette::Text));
-    }
+    offset(last);
+    drawBytesWithSelection(p, run, last - first, offsets_.data() + first,
+                           QPointF(contentLeft() - scroll_, baseline), selStart() - first,
+                           selStart() + selLength() - first, content.top() + 1,
+                           content.height() - 2);
+    drawCaret(p, caretX(), baseline - glyphs.ascent(), glyphs.lineHeight());
 }
 
 } // namespace zemba

@@ -173,7 +173,7 @@ void ByteComboBox::drawPhrase(QPainter& painter, const QRect& rect, const QByteA
     int n = 0;
     for (; n < bytes.size() && x < rect.width(); ++n) {
         xs[static_cast<std::size_t>(n)] = x;
-        x += glyphs_.glyph(b[n]).advance;
+        x += glyphs_.advance(b[n]);
     }
     painter.save();
     painter.setClipRect(rect);

@@ -238,6 +238,16 @@ static xcb_keysym_t sym_for_char(char c) {
 
 static long long cpu_of_tree(void);
 
+/* Sends a key and handles events until the first image update after it, at most `limit_s`
+ * seconds; `sent` is when the key went out. Returns 0 when nothing was drawn in time. */
+static int press_until_drawn(xcb_keysym_t sym, int mods, int limit_s, int64_t* sent) {
+    updates = 0;
+    target_updates = 1;
+    *sent = now_ns();
+    press(sym, mods);
+    return pump(*sent + limit_s * 1000000000LL, reached);
+}
+
 /* A key token: [C-][M-][S-]NAME, NAME one character or a key name. */
 static void parse_token(const char* tok, xcb_keysym_t* sym_out, int* mods_out) {
     int mods = 0;
@@ -278,11 +288,8 @@ static void prep_token(const char* tok, const char* next, int quiet_ms) {
     xcb_keysym_t sym;
     int mods;
     parse_token(tok, &sym, &mods);
-    updates = 0;
-    target_updates = 1;
-    const int64_t t0 = now_ns();
-    press(sym, mods);
-    pump(t0 + (long_wait ? 600 : 2) * 1000000000LL, reached);
+    int64_t t0;
+    press_until_drawn(sym, mods, long_wait ? 600 : 2, &t0);
     if (!long_wait) {
         settle(quiet_ms, 600000);
         return;
@@ -477,18 +484,11 @@ int main(int argc, char** argv) {
         long total_updates = 0;
         for (int k = 0; k < latency_keys; ++k) {
             settle(quiet_ms, 10000);
-            updates = 0;
-            target_updates = 1;
-            const int64_t t0 = now_ns();
-            if (token_count) {
-                xcb_keysym_t sym;
-                int mods;
-                parse_token(tokens[k % token_count], &sym, &mods);
-                press(sym, mods);
-            } else {
-                press(sym_for_char(keys[(size_t)k % nkeys]), 0);
-            }
-            if (!pump(t0 + 5 * 1000000000LL, reached)) {
+            xcb_keysym_t sym = sym_for_char(keys[(size_t)k % nkeys]);
+            int mods = 0;
+            if (token_count) parse_token(tokens[k % token_count], &sym, &mods);
+            int64_t t0;
+            if (!press_until_drawn(sym, mods, 5, &t0)) {
                 ++missed;
                 lat[k] = 5000000000LL;
                 continue;
@@ -522,11 +522,8 @@ int main(int argc, char** argv) {
         const int64_t w0 = now_ns();
         long total_updates = 0;
         for (int k = 0; k < cpu_keys; ++k) {
-            updates = 0;
-            target_updates = 1;
-            const int64_t t0 = now_ns();
-            press(sym_for_char(keys[(size_t)k % nkeys]), 0);
-            if (!pump(t0 + 5 * 1000000000LL, reached)) ++missed;
+            int64_t t0;
+            if (!press_until_drawn(sym_for_char(keys[(size_t)k % nkeys]), 0, 5, &t0)) ++missed;
             settle(cpu_quiet_ms, 10000);
             total_updates += updates;
         }

@@ -28,6 +28,7 @@ void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
     measured_ = false;
     fontGlyphsTaken_ = false;
+    fontRawFont_ = -1;
     known_.fill(false);
     rawFonts_.clear();
 }
@@ -40,9 +41,10 @@ void ByteGlyphs::measure() const {
     measured_ = true;
 }
 
-// The glyphs the font itself has for the 256 characters, with their advances, in one pass.
+// Which glyph the font itself has for each of the 256 characters, in one pass.
 void ByteGlyphs::takeFontGlyphs() {
     fontGlyphsTaken_ = true;
+    fontIndexes_.fill(0);
     const QRawFont raw = QRawFont::fromFont(font_);
     if (!raw.isValid()) return;
     QString chars(256, Qt::Uninitialized);
@@ -50,25 +52,23 @@ void ByteGlyphs::takeFontGlyphs() {
         chars[b] = displayChar(static_cast<unsigned char>(b), webHebrew());
     const QList<quint32> indexes = raw.glyphIndexesForString(chars);
     if (indexes.size() != 256) return;
-    const QList<QPointF> advances = raw.advancesForGlyphIndexes(indexes);
-    int rawFont = -1;
-    for (int b = 0; b < 256; ++b) {
-        if (indexes[b] == 0) continue; // not in the font: the fallback fonts are asked
-        if (rawFont < 0) {
-            rawFont = static_cast<int>(rawFonts_.size());
-            rawFonts_.push_back(raw);
-        }
-        glyphs_[b] = {rawFont, indexes[b], advances.value(b).x()};
-        known_[b] = true;
-    }
+    std::copy(indexes.begin(), indexes.end(), fontIndexes_.begin());
+    fontRawFont_ = static_cast<int>(rawFonts_.size());
+    rawFonts_.push_back(raw);
 }
 
 void ByteGlyphs::lookUp(unsigned char b) {
-    if (!fontGlyphsTaken_) {
-        takeFontGlyphs();
-        if (known_[b]) return;
-    }
+    if (!fontGlyphsTaken_) takeFontGlyphs();
     Glyph g;
+    if (const quint32 index = fontIndexes_[b]) { // the font's own glyph
+        QPointF advance;
+        rawFonts_[static_cast<std::size_t>(fontRawFont_)].advancesForGlyphIndexes(&index, &advance,
+                                                                                  1);
+        glyphs_[b] = {fontRawFont_, index, advance.x()};
+        known_[b] = true;
+        return;
+    }
+    // Not in the font: the fallback fonts are asked.
     QTextLayout layout(QString(displayChar(b, webHebrew())), font_);
     layout.beginLayout();
     layout.createLine();

@@ -25,10 +25,12 @@ bool isWebHebrewFont(const QFont& font);
 QChar displayChar(unsigned char b, bool webHebrewFont);
 
 // The glyph of every byte value in one font (with the platform's fallback fonts where the
-// font lacks a glyph). Nothing is looked up until it is first asked for; then the font's own
-// glyphs and advances of all 256 values are taken at once, and a value the font lacks is
-// looked up in the fallback fonts by itself. Drawing a line glyph by glyph at the summed
-// advances keeps every byte, and the caret between bytes, exactly where the advances say.
+// font lacks a glyph). Nothing is looked up until it is first asked for; then which of the
+// 256 values the font itself has is read at once (a table lookup each), while a glyph's
+// advance, which the font engine gets by loading the glyph, is taken only when that byte is
+// first asked for, and a value the font lacks is looked up in the fallback fonts by itself. Drawing
+// a line glyph by glyph at the summed advances keeps every byte, and the caret between bytes,
+// exactly where the advances say.
 class ByteGlyphs {
 public:
     void setFont(const QFont& font);
@@ -68,6 +70,10 @@ private:
     void measure() const;
     void lookUp(unsigned char b);
     void takeFontGlyphs();
+
+    // The font's own glyph indexes of the 256 values (0: not in the font), read at once.
+    std::array<quint32, 256> fontIndexes_{};
+    int fontRawFont_ = -1; // the font's own raw font in rawFonts_, once taken
 
     QFont font_;
     mutable bool measured_ = false;

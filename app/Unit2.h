@@ -18,6 +18,8 @@ class THMain;
 
 namespace zemba {
 
+class Ttwind;
+
 class THMain : public QMainWindow, public MiniEditHost {
     Q_OBJECT
 public:
@@ -37,13 +39,16 @@ public:
     int convertKey(unsigned char& key) const override;
     // True while the previous character was placed right to left.
     bool& lastKeyHebrew() override { return LastKeyHebrew; }
-    // The line's font, which the Mini-edit shows its text in.
-    QFont lineFont() const override;
+    // The line's font and the place below this window as they were when it was first shown
+    // (or made, for a window never shown): the Mini-edit opens with them.
+    MiniEditStart miniEditStart() const override { return miniEditStart_; }
     // The menu commands that have a shortcut.
     QList<QAction*> shortcutActions() const override;
 
     // The line as it stands, in visual order.
     QByteArray lineBytes() const;
+
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -120,6 +125,9 @@ private:
     // ---- The Mini-edit ----
     void CopytoTextwin();
     void CheckBox1Click();
+    // The Mini-edit window, made the first time it is needed.
+    Ttwind* miniEdit();
+    void noteMiniEditStart();
 
     void connectControls();
     void applyWindowBounds(int left, int top, int width, int height);
@@ -137,6 +145,10 @@ private:
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.
     bool lineCorrected_ = false;
+    // Made when Expand is first checked; owned as a child window.
+    Ttwind* miniEdit_ = nullptr;
+    MiniEditStart miniEditStart_;
+    bool shown_ = false; // shown at least once
 };
 
 } // namespace zemba

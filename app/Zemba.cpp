@@ -1,7 +1,6 @@
 // The program entry: the main window, then the event loop until it closes.
 #include "Unit2.h"
 #include "errorreport.h"
-#include "miniedit/Expand.h"
 #include "platform.h"
 
 #include <QIcon>
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zemba.Zemba"));
     zemba::THMain HMain;
-    HMain.show();
-    new zemba::Ttwind(HMain, &HMain); // hidden until Expand is checked; owned by the main window
+    HMain.show(); // the Mini-edit is made when Expand is first checked
     return QApplication::exec();
 }

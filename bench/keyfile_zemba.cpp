@@ -70,9 +70,13 @@ int main(int argc, char** argv) {
     zemba::installFontSubstitutes();
     zemba::THMain w;
     w.show();
-    auto* mini = new zemba::Ttwind(w, &w);
     w.findChild<QAction*>(QStringLiteral("English1"))->trigger(); // the English keyboard's keys
     QTest::mouseClick(w.findChild<QCheckBox*>(QStringLiteral("CheckBox1")), Qt::LeftButton);
+    const auto* mini = w.findChild<zemba::Ttwind*>(QStringLiteral("twind"));
+    if (!mini) {
+        std::fprintf(stderr, "Expand made no Mini-edit\n");
+        return 1;
+    }
     QWidget* edit = w.findChild<QWidget*>(QStringLiteral("Edit1"));
     if (!QTest::qWaitForWindowExposed(&w)) {
         std::fprintf(stderr, "the main window was not exposed\n");

@@ -11,7 +11,8 @@
 # LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count,
 # RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
 # again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
-# the sweeps.
+# the sweeps, STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
+# second build of Zemba too).
 set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -116,6 +117,32 @@ echo "== machine"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
 echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(vim --version | head -n1 | cut -d'(' -f1), xterm $(xterm -v)"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# ---- start-up alone (STARTUP_ONLY=1): bare and Zemba in turn, no keys; ZEMBA_BEFORE=PROGRAM
+# adds another build of Zemba as a third side, to compare two builds in one run ----
+if [ -n "${STARTUP_ONLY:-}" ]; then
+    raw="$out/startup.txt"
+    if [ -z "${REPORT_ONLY:-}" ]; then
+        : >"$raw"
+        for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
+            dest="$raw"
+            [ "$r" = 0 ] && dest=/dev/null
+            measure bare 0 0 "" -- "${bare_cmd[@]}" >>"$dest"
+            measure zemba 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
+            [ -n "${ZEMBA_BEFORE:-}" ] && measure zemba-before 0 0 "" -- "$ZEMBA_BEFORE" >>"$dest"
+        done
+        echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
+    fi
+    {
+        echo "== start-up, medians of $runs alternating runs under Xvfb"
+        printf '%-16s %12s %12s %12s %12s %12s\n' "" "bare Qt" "Zemba" "Zemba/bare" "before" "before/bare"
+        for f in startup_us startup_cpu_us map_us rss_kb; do
+            b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f); o=$(median "$raw" zemba-before $f)
+            printf '%-16s %12s %12s %12s %12s %12s\n' "$f" "$b" "$z" "$(ratio "$z" "$b")" "$o" "$(ratio "$o" "$b")"
+        done
+    } | tee "$out/startup.table"
+    exit 0
+fi
 
 # ---- the main table: start-up, latency, CPU per key, image updates ----
 raw="$out/main.txt"

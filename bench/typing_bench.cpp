@@ -127,9 +127,9 @@ zemba::Ttwind* miniEdit(int lines) {
     static zemba::Ttwind* m = nullptr;
     zemba::THMain* w = window();
     if (!m) {
-        m = new zemba::Ttwind(*w, w);
-        named<QCheckBox>(w, "CheckBox1")->setChecked(true);
-        m->show();
+        // Expand, as the user checks it: the Mini-edit is made and shown.
+        QTest::mouseClick(named<QCheckBox>(w, "CheckBox1"), Qt::LeftButton);
+        m = named<zemba::Ttwind>(w, "twind");
         if (!QTest::qWaitForWindowExposed(m)) qFatal("the Mini-edit was not exposed");
     }
     std::string text;

@@ -15,8 +15,6 @@
 
 namespace zemba {
 
-Ttwind* twind = nullptr;
-
 Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -24,7 +22,6 @@ Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
       ui_(std::make_unique<Ui::Ttwind>()),
       EngMemo([this](unsigned char b) { return HebMemo ? HebMemo->advance(b) : 0.0; }, 539),
       host_(host) {
-    twind = this;
     ui_->setupUi(this);
     HebMemo = ui_->HebMemo;
     HebMemo->setModel(EngMemo);
@@ -65,18 +62,14 @@ void Ttwind::placeNumbers() {
     }
 }
 
-Ttwind::~Ttwind() {
-    if (twind == this) twind = nullptr;
-}
+Ttwind::~Ttwind() = default;
 
 void Ttwind::FormCreate() {
-    // The field's font, and a place just below the main window.
-    HebMemo->setFont(host_.lineFont());
+    // The main line's font and a place just below the main window, as they were at start-up.
+    const MiniEditStart start = host_.miniEditStart();
+    HebMemo->setFont(start.font);
     EngMemo.setViewWidth(HebMemo->textWidth());
-    if (const QWidget* owner = parentWidget()) {
-        const QRect outer = owner->frameGeometry();
-        move(outer.left(), outer.top() + outer.height() + 1);
-    }
+    move(start.topLeft);
 }
 
 void Ttwind::EngMemoChange() {

@@ -21,8 +21,8 @@ class MiniEditHost;
 class Ttwind : public QWidget {
     Q_OBJECT
 public:
-    // The window of `host`, which it shares the modes with; owned by `parent`, beneath whose
-    // frame it opens.
+    // The window of `host`, which it shares the modes with and which says where it opens and
+    // in which font; owned by `parent`. Made hidden.
     Ttwind(MiniEditHost& host, QWidget* parent);
     ~Ttwind() override;
 
@@ -60,8 +60,5 @@ private:
     MiniEditModel::Caret caret_;
     std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };
-
-// The Mini-edit window's single instance, set while it exists.
-extern Ttwind* twind;
 
 } // namespace zemba

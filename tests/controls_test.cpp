@@ -1,6 +1,6 @@
 // The windows' controls as the user meets them: keys, clicks and choices sent to the controls
 // found by their names, checked by what the controls show.
-#include "controls_support.h"
+#include "widget_support.h"
 
 #include "clipboard.h"
 #include "core/windowbounds.h"
@@ -17,28 +17,29 @@
 
 using namespace zemba;
 using namespace zemba::testing;
+using namespace Qt::StringLiterals;
 
 // ---------------------------------------------------------------- the line
 
-class LineControlsTest : public ControlsTest {
+class LineControlsTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
+        MainWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        command("English2")->trigger(); // English language: an ordinary left-to-right field
-        key(edit, Qt::Key_Home);
-        key(edit, Qt::Key_End, Qt::ShiftModifier);
-        key(edit, Qt::Key_Delete);
-        ASSERT_EQ(edit->text(), QByteArray());
+        c->English2->trigger(); // English language: an ordinary left-to-right field
+        key(Qt::Key_Home);
+        key(Qt::Key_End, Qt::ShiftModifier);
+        key(Qt::Key_Delete);
+        ASSERT_EQ(edit()->text(), QByteArray());
     }
     // The caret stands inside the field's border, where it is drawn.
     bool caretInView() const {
-        const double x = std::floor(edit->caretX());
-        return x >= 2 && x < edit->width() - 2;
+        const double x = std::floor(edit()->caretX());
+        return x >= 2 && x < edit()->width() - 2;
     }
     // Columns of the field with ink, inside its border.
     std::vector<bool> ink() const {
-        std::vector<bool> columns = inkColumns(edit->grab().toImage(), 4, edit->height() - 5);
+        std::vector<bool> columns = inkColumns(edit()->grab().toImage(), 4, edit()->height() - 5);
         for (int x = 0; x < 3 && x < int(columns.size()); ++x) {
             columns[std::size_t(x)] = false;
             columns[columns.size() - 1 - std::size_t(x)] = false;
@@ -52,110 +53,107 @@ protected:
 // in view.
 TEST_F(LineControlsTest, TheLineScrollsToKeepTheCaretInView) {
     const int blanks = 150; // several times the field's width
-    type(edit, "W");
+    type("W");
     for (int i = 1; i <= blanks; ++i) {
-        type(edit, " ");
+        type(" ");
         ASSERT_TRUE(caretInView()) << "after " << i << " blanks the caret is at x "
-                                   << edit->caretX() << " of " << edit->width();
+                                   << edit()->caretX() << " of " << edit()->width();
     }
-    type(edit, "M");
-    ASSERT_EQ(edit->text().size(), blanks + 2);
-    const int half = edit->width() / 2;
+    type("M");
+    ASSERT_EQ(edit()->text().size(), blanks + 2);
+    const int half = edit()->width() / 2;
     // At the end: the M and the caret at the right, only blanks at the left.
     auto columns = ink();
-    EXPECT_TRUE(anyInk(columns, half, edit->width())) << "the end of the line is not shown";
+    EXPECT_TRUE(anyInk(columns, half, edit()->width())) << "the end of the line is not shown";
     EXPECT_FALSE(anyInk(columns, 0, half)) << "the start of the line is still shown";
 
     for (int i = blanks + 2; i > 0; --i) {
-        key(edit, Qt::Key_Left);
-        ASSERT_TRUE(caretInView()) << "at byte " << i - 1 << " the caret is at x " << edit->caretX()
-                                   << " of " << edit->width();
+        key(Qt::Key_Left);
+        ASSERT_TRUE(caretInView()) << "at byte " << i - 1 << " the caret is at x "
+                                   << edit()->caretX() << " of " << edit()->width();
     }
     // Back at the start: the W at the left, only blanks at the right.
     columns = ink();
     EXPECT_TRUE(anyInk(columns, 0, half)) << "the start of the line is not shown";
-    EXPECT_FALSE(anyInk(columns, half, edit->width())) << "the end of the line is still shown";
+    EXPECT_FALSE(anyInk(columns, half, edit()->width())) << "the end of the line is still shown";
 
     for (const Qt::Key k : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
-        key(edit, k);
+        key(k);
         EXPECT_TRUE(caretInView()) << "after " << (k == Qt::Key_End ? "End" : "Home")
-                                   << " the caret is at x " << edit->caretX();
+                                   << " the caret is at x " << edit()->caretX();
     }
-    EXPECT_TRUE(anyInk(ink(), half, edit->width())) << "End does not show the end of the line";
+    EXPECT_TRUE(anyInk(ink(), half, edit()->width())) << "End does not show the end of the line";
 }
 
 // A double click selects the word under the pointer, up to the blanks around it.
 TEST_F(LineControlsTest, ADoubleClickSelectsTheWordUnderThePointer) {
-    type(edit, "ab cde f");
+    type("ab cde f");
     const struct {
         int glyph; // the byte clicked
         QByteArray word;
         int start;
     } cases[] = {{0, "ab", 0}, {1, "ab", 0}, {4, "cde", 3}, {5, "cde", 3}, {7, "f", 7}};
-    for (const auto& c : cases) {
-        key(edit, Qt::Key_End); // nothing selected
-        const int x = int((edit->xOfIndex(c.glyph) + edit->xOfIndex(c.glyph + 1)) / 2);
-        QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
-        EXPECT_EQ(edit->selectedBytes(), c.word) << "double click on byte " << c.glyph;
-        EXPECT_EQ(edit->selStart(), c.start) << "double click on byte " << c.glyph;
+    for (const auto& k : cases) {
+        key(Qt::Key_End); // nothing selected
+        const int x = int((edit()->xOfIndex(k.glyph) + edit()->xOfIndex(k.glyph + 1)) / 2);
+        QTest::mouseDClick(edit(), Qt::LeftButton, {}, QPoint(x, edit()->height() / 2));
+        EXPECT_EQ(edit()->selectedBytes(), k.word) << "double click on byte " << k.glyph;
+        EXPECT_EQ(edit()->selStart(), k.start) << "double click on byte " << k.glyph;
     }
-    EXPECT_EQ(edit->text(), "ab cde f");
+    EXPECT_EQ(edit()->text(), "ab cde f");
 }
 
 // ---------------------------------------------------------------- the font choosers
 
 // Choosing a font or a size with the mouse applies it to the line at once.
-TEST_F(ControlsTest, ChoosingAFontOrSizeWithTheMouseAppliesIt) {
-    auto* fonts = control<QComboBox>(main.get(), "Fontlist");
-    auto* sizes = control<QComboBox>(main.get(), "FontSize");
-    ASSERT_NE(fonts, nullptr);
-    ASSERT_NE(sizes, nullptr);
-    type(edit, "abc");
-    const QImage before = edit->grab().toImage();
+TEST_F(MainWindowTest, ChoosingAFontOrSizeWithTheMouseAppliesIt) {
+    QComboBox* fonts = c->Fontlist;
+    QComboBox* sizes = c->FontSize;
+    type("abc");
+    const QImage before = edit()->grab().toImage();
 
     // One of the program's own fonts, which the test run has loaded.
     const int serif = fonts->findText(QStringLiteral("Web Hebrew Serif"));
     ASSERT_GE(serif, 0);
     ASSERT_NE(fonts->currentIndex(), serif);
-    chooseWithMouse(fonts, serif);
+    chooseByMouse(fonts, serif);
     EXPECT_EQ(fonts->currentText().toStdString(), "Web Hebrew Serif");
-    EXPECT_EQ(QFontInfo(edit->font()).family().toStdString(), "Web Hebrew Serif");
-    EXPECT_NE(edit->grab().toImage(), before) << "the line is drawn as before";
+    EXPECT_EQ(QFontInfo(edit()->font()).family().toStdString(), "Web Hebrew Serif");
+    EXPECT_NE(edit()->grab().toImage(), before) << "the line is drawn as before";
 
-    const int height = edit->height();
+    const int height = edit()->height();
     const int big = sizes->findText(QStringLiteral("28"));
     ASSERT_GE(big, 0);
-    chooseWithMouse(sizes, big);
-    EXPECT_EQ(edit->font().pointSize(), 28);
-    EXPECT_GT(edit->height(), height);
+    chooseByMouse(sizes, big);
+    EXPECT_EQ(edit()->font().pointSize(), 28);
+    EXPECT_GT(edit()->height(), height);
     EXPECT_TRUE(messages.empty());
 }
 
 // ---------------------------------------------------------------- the Mini-edit
 
-class MiniEditControlsTest : public ControlsTest {
+class MiniEditControlsTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        ControlsTest::SetUp();
+        MainWindowTest::SetUp();
         if (HasFatalFailure()) return;
-        auto* expand = control<QCheckBox>(main.get(), "CheckBox1");
-        ASSERT_NE(expand, nullptr);
-        QTest::mouseClick(expand, Qt::LeftButton);
-        mini = control<QWidget>(main.get(), "twind");
+        QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
+        mini = w->findChild<QWidget*>(u"twind"_s);
         ASSERT_NE(mini, nullptr);
         ASSERT_TRUE(mini->isVisible());
         ASSERT_TRUE(QTest::qWaitFor([this] { return mini->isActiveWindow(); }));
-        view = control<MirrorView>(mini, "HebMemo");
-        xstart = control<QLabel>(mini, "xstart");
-        ystart = control<QLabel>(mini, "ystart");
-        ASSERT_TRUE(view && xstart && ystart);
+        mc.emplace(mini);
+        view = mc->HebMemo;
+        xstart = mc->xstart;
+        ystart = mc->ystart;
+    }
+    void key(QWidget* to, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(to, k, m);
     }
     // Pastes logical text with the Mini-edit's own button.
     void paste(const QByteArray& logical) {
-        auto* button = control<QPushButton>(mini, "PasteFav");
-        ASSERT_NE(button, nullptr);
         putBytesOnClipboard(logical);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(mc->PasteFav, Qt::LeftButton);
     }
     // A click right of the first line shown: the caret to its right end, and the focus to
     // the view.
@@ -173,6 +171,7 @@ protected:
     }
 
     QWidget* mini = nullptr;
+    std::optional<MiniControls> mc; // its controls, by name
     MirrorView* view = nullptr;
     QLabel* xstart = nullptr;
     QLabel* ystart = nullptr;
@@ -209,16 +208,16 @@ TEST_F(MiniEditControlsTest, NavigationKeys) {
         {"Shift+End", Qt::Key_End, Qt::ShiftModifier, 3, 18, "ba"},
     };
     ASSERT_NO_FATAL_FAILURE(clickFirstLineEnd());
-    for (const auto& c : cases) {
+    for (const auto& k : cases) {
         // To the start: Left to the top-left corner (the end of logical line 0), then right
         // over four bytes and a break a line and two more bytes.
         for (int i = 0; i < 6 * kLines && shownCaret() != std::make_pair(0, 4); ++i)
             key(view, Qt::Key_Left);
         for (int i = 0; i < 5 * 3 + 2; ++i) key(view, Qt::Key_Right);
         ASSERT_EQ(shownCaret(), std::make_pair(3, 20));
-        key(view, c.key, c.mods);
-        EXPECT_EQ(shownCaret(), std::make_pair(c.line, c.offset)) << c.what;
-        EXPECT_EQ(view->selectedBytes(), c.selected) << c.what;
+        key(view, k.key, k.mods);
+        EXPECT_EQ(shownCaret(), std::make_pair(k.line, k.offset)) << k.what;
+        EXPECT_EQ(view->selectedBytes(), k.selected) << k.what;
     }
 }
 
@@ -272,7 +271,7 @@ TEST_F(MiniEditControlsTest, TheViewScrollsToKeepTheCaretInView) {
 // Saved window bounds that would leave the window out of reach or larger than the desktop are
 // brought back: the top edge and at least 40 pixels of the window on the desktop, the size
 // within the desktop and no smaller than a usable window.
-TEST_F(ControlsTest, RestoredWindowBoundsKeepTheWindowWithinReach) {
+TEST_F(MainWindowTest, RestoredWindowBoundsKeepTheWindowWithinReach) {
     const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
     const struct {
         int left, top, width, height;
@@ -285,27 +284,27 @@ TEST_F(ControlsTest, RestoredWindowBoundsKeepTheWindowWithinReach) {
         {desktop.right(), 20, 600, 300},
         {20, desktop.bottom(), 600, 300},
     };
-    for (const auto& c : cases) {
+    for (const auto& k : cases) {
         restartWith(QStringLiteral("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\n"
                                    "Winleft=%1\r\nWintop=%2\r\nWinwidth=%3\r\nWinheight=%4\r\n")
-                        .arg(c.left)
-                        .arg(c.top)
-                        .arg(c.width)
-                        .arg(c.height)
+                        .arg(k.left)
+                        .arg(k.top)
+                        .arg(k.width)
+                        .arg(k.height)
                         .toLatin1());
         if (HasFatalFailure()) return;
-        const QRect g = main->frameGeometry();
+        const QRect g = w->frameGeometry();
         const std::string what = QStringLiteral("from %1,%2 %3x%4 to %5,%6 %7x%8")
-                                     .arg(c.left)
-                                     .arg(c.top)
-                                     .arg(c.width)
-                                     .arg(c.height)
+                                     .arg(k.left)
+                                     .arg(k.top)
+                                     .arg(k.width)
+                                     .arg(k.height)
                                      .arg(g.x())
                                      .arg(g.y())
                                      .arg(g.width())
                                      .arg(g.height())
                                      .toStdString();
-        const QSize size = main->size();
+        const QSize size = w->size();
         EXPECT_GE(size.width(), std::min(kMinWindowWidth, desktop.width())) << what;
         EXPECT_GE(size.height(), std::min(kMinWindowHeight, desktop.height())) << what;
         EXPECT_LE(size.width(), desktop.width()) << what;
@@ -314,6 +313,7 @@ TEST_F(ControlsTest, RestoredWindowBoundsKeepTheWindowWithinReach) {
         EXPECT_LE(g.top() + 40, desktop.bottom() + 1) << what;
         EXPECT_GE(g.right() + 1 - 40, desktop.left()) << what;
         EXPECT_LE(g.left() + 40, desktop.right() + 1) << what;
+        EXPECT_TRUE(messagesAtStartup.empty()) << what;
         EXPECT_TRUE(messages.empty()) << what;
     }
 }

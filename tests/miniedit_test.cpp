@@ -25,15 +25,15 @@ QByteArray clipboardBytes() {
 
 class MiniEditTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        m = new Ttwind(*w, w.get());
-        mc.emplace(m);
-    }
+    // Checks Expand with the mouse; the Mini-edit is then found as any window is, by its name.
     void expand() {
         QTest::mouseClick(c->CheckBox1, Qt::LeftButton);
         ASSERT_TRUE(c->CheckBox1->isChecked());
+        m = w->findChild<Ttwind*>(u"twind"_s);
+        ASSERT_NE(m, nullptr);
+        if (!mc) mc.emplace(m);
     }
+    QWidget* miniEditMade() const { return w->findChild<QWidget*>(u"twind"_s); }
     // A line typed into the main window in English language mode, then Enter.
     void enterLine(const QByteArray& visual) {
         setLine(visual, 0);
@@ -54,14 +54,33 @@ protected:
     std::optional<MiniControls> mc;
 };
 
-TEST_F(MiniEditTest, CreatedHiddenBelowTheMainWindowWithTheFieldsFont) {
-    EXPECT_FALSE(m->isVisible());
+// The Mini-edit is made when Expand is first checked. It opens with the line's font, just below
+// the main window, both as they were at start-up: a font chosen and a move made since do not
+// reach it.
+TEST_F(MiniEditTest, MadeWhenFirstOpenedWithTheStartUpFontAndPlace) {
+    const QFont startFont = c->Edit1->font();
+    const QRect startFrame = w->frameGeometry();
+    EXPECT_EQ(miniEditMade(), nullptr);
+    enterLine("abc"); // Expand unchecked: nothing is fed, nothing made
+    EXPECT_EQ(miniEditMade(), nullptr);
+
+    ASSERT_NO_FATAL_FAILURE(
+        chooseByMouse(c->Fontlist, c->Fontlist->findText(u"freemono"_s, Qt::MatchFixedString)));
+    ASSERT_NO_FATAL_FAILURE(chooseByMouse(c->FontSize, c->FontSize->findText(u"20"_s)));
+    ASSERT_NE(c->Edit1->font().family(), startFont.family());
+    ASSERT_NE(c->Edit1->font().pointSize(), startFont.pointSize());
+    w->move(w->pos() + QPoint(40, 30));
+    ASSERT_NE(w->frameGeometry().topLeft(), startFrame.topLeft());
+    EXPECT_EQ(miniEditMade(), nullptr);
+
+    expand();
+    EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->windowTitle(), u"Zemba Mini-edit"_s);
     EXPECT_EQ(m->size(), QSize(539, 152));
-    EXPECT_EQ(mc->HebMemo->font().family(), c->Edit1->font().family());
-    EXPECT_EQ(mc->HebMemo->font().pointSize(), c->Edit1->font().pointSize());
-    EXPECT_EQ(m->pos().x(), w->frameGeometry().left());
-    EXPECT_EQ(m->pos().y(), w->frameGeometry().bottom() + 2);
+    EXPECT_EQ(mc->HebMemo->font().family(), startFont.family());
+    EXPECT_EQ(mc->HebMemo->font().pointSize(), startFont.pointSize());
+    EXPECT_EQ(m->pos().x(), startFrame.left());
+    EXPECT_EQ(m->pos().y(), startFrame.bottom() + 2);
     EXPECT_EQ(mc->totl->text(), u"0"_s);
     EXPECT_EQ(mc->PasteFav->text(), u"Paste Re&v"_s);
     EXPECT_EQ(mc->CopyAll->text(), u"Cop&y All"_s);
@@ -71,10 +90,10 @@ TEST_F(MiniEditTest, CreatedHiddenBelowTheMainWindowWithTheFieldsFont) {
 
 TEST_F(MiniEditTest, ExpandShowsAndHidesAndTheCloseBoxOnlyHides) {
     enterLine("abc"); // unchecked: nothing is fed
-    EXPECT_EQ(logical(), "");
     EXPECT_EQ(line(), "");
     expand();
     EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(logical(), "");
     enterLine("abc");
     EXPECT_EQ(logical(), "cba\r\n");
     m->close();
@@ -316,6 +335,7 @@ TEST_F(MiniEditTest, MenuShortcutsWorkInTheMiniEdit) {
 
 // The caret numbers have room for six digits.
 TEST_F(MiniEditTest, CaretNumbersFitSixDigits) {
+    expand();
     const QLabel* labels[] = {mc->xstart, mc->ystart, mc->totl};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         const QLabel* l = labels[i];

@@ -10,11 +10,19 @@ zemba_start
 
 keys alt+o k e          # English keyboard
 clear_line
+# The Mini-edit opens below the main window as it stood at start-up, also after a move.
+eval "$(xdotool getwindowgeometry --shell "$main" | sed 's/^/start_/')"
+xdotool windowmove --sync "$main" $((start_X + 60)) $((start_Y + 40))
+xdotool windowfocus --sync "$main"
 # Tab to the Expand box and check it with the space bar, as the focus order goes.
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
 keys space
 wait_window 'Zemba Mini-edit'
 mini=$window
+eval "$(xdotool getwindowgeometry --shell "$mini" | sed 's/^/mini_/')"
+[ "$mini_X,$mini_Y" = "$start_X,$((start_Y + start_HEIGHT + 1))" ] ||
+    fail "the Mini-edit opened at $mini_X,$mini_Y, not below the main window's start-up place" \
+        "($start_X,$start_Y, $start_HEIGHT high)"
 
 xdotool windowfocus --sync "$main"
 clear_line                          # Clear gives the line the focus back

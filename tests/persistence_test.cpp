@@ -139,17 +139,8 @@ TEST_F(FirstRunTest, EveryResizeSavesOnceAndReportsAfterTheEvent) {
     EXPECT_EQ(saved.read("Windows", "Winheight"), std::to_string(menu));
 }
 
-// Starts with a given options file; the window is not shown, so nothing has saved yet.
-class OptionsFileTest : public MainWindowTest {
-protected:
-    QByteArray options;
-    void writeConfiguration() override { writeAll(configFile("ZEMBA.INI"), options); }
-    void start(const QByteArray& content) {
-        options = content;
-        TearDown();
-        SetUp();
-    }
-};
+// Starts again with a given options file (`restartWith`).
+class OptionsFileTest : public MainWindowTest {};
 
 TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
     const QByteArray content = "[Editor]\r\nKeyboard=english\r\nLanguage=HEBREW\r\n"
@@ -157,7 +148,7 @@ TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
                                "FontSize=16\r\n[Options]\r\nSave Window Settings=0x1\r\n"
                                "Autosave Options=0\r\nAutosave Favourites=-1\r\n"
                                "[Windows]\r\nWinleft=40\r\nWinwidth=600\r\nWinheight=300\r\n";
-    start(content);
+    restartWith(content);
     EXPECT_TRUE(c->Hebrew1->isChecked());  // only "English" itself selects English
     EXPECT_TRUE(c->English2->isChecked()); // only "Hebrew" itself selects Hebrew
     EXPECT_EQ(c->Language->bytes(), "E");
@@ -177,9 +168,9 @@ TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
 }
 
 TEST_F(OptionsFileTest, OddValues) {
-    start("[Editor]\r\nFont=\r\nFontSize=13\r\nJustify=7 \r\nAutocorrect=0\r\n"
-          "[Options]\r\nSave Window Settings=0\r\nAutosave Options=0\r\n"
-          "[Windows]\r\nWinleft=-2147483648\r\nWinwidth=99999999\r\n");
+    restartWith("[Editor]\r\nFont=\r\nFontSize=13\r\nJustify=7 \r\nAutocorrect=0\r\n"
+                "[Options]\r\nSave Window Settings=0\r\nAutosave Options=0\r\n"
+                "[Windows]\r\nWinleft=-2147483648\r\nWinwidth=99999999\r\n");
     // An empty font name is no font to look for; size 13 is not offered, so its empty
     // choice fails to convert and start-up ends there.
     ASSERT_EQ(messagesAtStartup.size(), 1u);
@@ -195,12 +186,13 @@ TEST_F(OptionsFileTest, OddValues) {
 TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
     QByteArray junk;
     for (int i = 0; i < (1 << 20); ++i) junk += static_cast<char>((i * 2654435761u) >> 24);
+    // (An empty file, not a null array, which would mean no file at all.)
     for (const QByteArray& content :
-         {junk, QByteArray("\0\0\0[Editor]\0Keyboard=English\r", 30), QByteArray(),
+         {junk, QByteArray("\0\0\0[Editor]\0Keyboard=English\r", 30), QByteArray(""),
           QByteArray("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\nWinleft=2147483647\r\n"
                      "Wintop=-2147483648\r\nWinwidth=-5\r\nWinheight=2147483647\r\n"),
           QByteArray("[Editor]\r\nJustify=") + QByteArray(100000, '9') + "\r\n"}) {
-        start(content);
+        restartWith(content);
         EXPECT_TRUE(w->isVisible());
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
         EXPECT_LE(w->width(), std::max(desktop.width(), 600));
@@ -212,9 +204,9 @@ TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
 TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     // A byte-order mark from an editor is passed over and not written back; a value that is
     // no UTF-8 is saved as the bytes it was.
-    start("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
-          "2\r\n"
-          "[Options]\r\nAutosave Options=0\r\n");
+    restartWith("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
+                "2\r\n"
+                "[Options]\r\nAutosave Options=0\r\n");
     EXPECT_TRUE(c->English1->isChecked());
     EXPECT_EQ(c->IniSize->text(), QString::fromLatin1("1\xE9"
                                                       "2"));
@@ -234,15 +226,15 @@ TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
 }
 
 TEST_F(OptionsFileTest, WindowBoundsFromTheFileKeepAUsableSize) {
-    start("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\nWinleft=10\r\nWintop=10\r\n"
-          "Winwidth=0\r\nWinheight=-5\r\n");
+    restartWith("[Options]\r\nSave Window Settings=1\r\n[Windows]\r\nWinleft=10\r\nWintop=10\r\n"
+                "Winwidth=0\r\nWinheight=-5\r\n");
     EXPECT_EQ(w->size(), QSize(kMinWindowWidth, kMinWindowHeight));
     EXPECT_EQ(w->pos(), QPoint(10, 10));
 }
 
 TEST_F(OptionsFileTest, AFileTooLargeIsReportedAndNeverWrittenOver) {
     const QByteArray big = "[Editor]\r\nKeyboard=English\r\n" + QByteArray(5 << 20, ';');
-    start(big);
+    restartWith(big);
     const QString path = configFile("ZEMBA.INI");
     ASSERT_FALSE(messagesAtStartup.empty());
     EXPECT_EQ(messagesAtStartup[0].text,

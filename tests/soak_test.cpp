@@ -685,10 +685,14 @@ int main(int argc, char** argv) {
     {
         THMain w;
         w.show();
-        auto* m = new Ttwind(w, &w); // owned by the main window
         const MainControls c(&w);
-        c.CheckBox1->click(); // Expand: lines collect in the Mini-edit
+        c.CheckBox1->click(); // Expand: the Mini-edit opens, and lines collect in it
         QCoreApplication::processEvents();
+        auto* m = w.findChild<Ttwind*>(QStringLiteral("twind"));
+        if (!m) {
+            std::printf("soak: FAILED: Expand made no Mini-edit\n");
+            return 1;
+        }
         c.Edit1->setFocus();
         messages.clear(); // start-up notices (a missing font)
 

@@ -1,4 +1,5 @@
-// A main window made afresh for each test, with the messages it shows collected instead.
+// A main window made afresh for each test, as the program starts it, with the messages it shows
+// collected instead; and the helpers that drive its controls as a user does.
 #pragma once
 
 #include "Unit2.h"
@@ -7,12 +8,16 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +35,12 @@ protected:
         // A configuration folder of the test's own: what one test saves, no other reads.
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        if (!options_.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/zemba")));
+            QFile f(configFile("ZEMBA.INI"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(options_);
+        }
         writeConfiguration();
         previousSink_ = setMessageSink([this](MessageKind kind, const QString& text) {
             messages.push_back({kind, text});
@@ -47,6 +58,13 @@ protected:
         c.reset();
         w.reset();
         setMessageSink(previousSink_);
+    }
+
+    // Starts the window again, as the program starts it, with this options file in place.
+    void restartWith(const QByteArray& options) {
+        TearDown();
+        options_ = options;
+        SetUp();
     }
 
     // Files a test puts in place before the window starts.
@@ -80,22 +98,42 @@ protected:
     std::vector<Message> messagesAtStartup;
 
 private:
+    QByteArray options_; // null: no options file, as on a first run
     MessageSink previousSink_;
 };
 
-// Chooses item `index` of a list box as a user does: the list opened from the keyboard, the
-// item clicked.
+// Chooses item `index` of a list box as a user does with the mouse: a click on the box's arrow
+// opens the list, the pointer moves onto the item and a click picks it.
 inline void chooseByMouse(QComboBox* box, int index) {
     ASSERT_GE(index, 0);
-    QTest::keyClick(box, Qt::Key_F4);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
     QAbstractItemView* list = box->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }))
+        << "the list of " << box->objectName().toStdString() << " did not open";
     const QModelIndex item = list->model()->index(index, box->modelColumn(), box->rootModelIndex());
     list->scrollTo(item);
     // The part of the item that shows (a menu-like list draws items wider than itself).
     const QPoint at = list->visualRect(item).intersected(list->viewport()->rect()).center();
+    QTest::mouseMove(list->viewport(), at);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_FALSE(list->window()->isVisible()) << "the list stays open";
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }))
+        << "the list of " << box->objectName().toStdString() << " stayed open";
+}
+
+// Columns of an image that hold ink (a pixel darker than light grey) between rows top and
+// bottom (inclusive).
+inline std::vector<bool> inkColumns(const QImage& image, int top, int bottom) {
+    std::vector<bool> ink(static_cast<std::size_t>(image.width()), false);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = std::max(0, top); y <= std::min(bottom, image.height() - 1); ++y)
+            if (qGray(image.pixel(x, y)) < 160) ink[static_cast<std::size_t>(x)] = true;
+    return ink;
+}
+
+inline bool anyInk(const std::vector<bool>& ink, int from, int to) {
+    for (int x = std::max(0, from); x < std::min<int>(to, static_cast<int>(ink.size())); ++x)
+        if (ink[static_cast<std::size_t>(x)]) return true;
+    return false;
 }
 
 // A key pressed and released as the system delivers it: with the key's native scan code (an

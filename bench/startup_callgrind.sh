@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Instructions a program executes from its start to its first painted frame, counted by
+# callgrind under Xvfb: the count stops at the end of the first QBackingStore::flush (the first
+# image handed to the X server), whole process, all threads. Zemba gets the options file that
+# outside.sh gives it (the English keyboard, no font named).
+#
+#   bash bench/startup_callgrind.sh PROGRAM [ARGS...]
+#
+# Prints the count. Run it twice after a build: the first start after the fonts were built
+# also fills fontconfig's cache for them (about 18 M instructions more).
+set -eu
+command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1; }
+work=$(mktemp -d)
+xvfb=""
+prog=""
+cleanup() {
+    [ -n "$prog" ] && kill "$prog" 2>/dev/null
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$work/config/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+export XDG_CONFIG_HOME="$work/config"
+unset QT_QPA_PLATFORM
+
+valgrind --tool=callgrind --callgrind-out-file="$work/cg.%p" \
+    --dump-after='QBackingStore::flush*' "$@" 2>"$work/valgrind.log" &
+prog=$!
+for _ in $(seq 1200); do
+    [ -e "$work/cg.$prog.1" ] && break
+    kill -0 "$prog" 2>/dev/null || { cat "$work/valgrind.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -e "$work/cg.$prog.1" ] || { echo "no frame within 120 s" >&2; exit 1; }
+sleep 1 # the dump is written in full
+awk '/^totals:/ { print $2 }' "$work/cg.$prog.1"

@@ -141,6 +141,8 @@ bench: bench-deps
 	bash bench/run.sh $(BUILD)
 	bash bench/outside.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
+	@echo "start-up instructions, Zemba: $$(bash bench/startup_callgrind.sh $(BUILD)/zemba)"
+	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

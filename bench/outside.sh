@@ -37,15 +37,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
+source "$here/xvfb_session.sh"
+start_xvfb "$work"
 cd "$work" # Vim's swap files go here
-unset QT_QPA_PLATFORM
 
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
 # keyboard, as Vim's hkmap takes them). No font is named: the main line has its design font,

@@ -21,17 +21,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-mkdir -m 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run"
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+start_xvfb "$work"
 mkdir -p "$work/config/zemba"
 printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
 export XDG_CONFIG_HOME="$work/config"
-unset QT_QPA_PLATFORM
 
 valgrind --tool=callgrind --callgrind-out-file="$work/cg.%p" \
     --dump-after='QBackingStore::flush*' "$@" 2>"$work/valgrind.log" &

@@ -1,0 +1,16 @@
+# Sourced by the benchmark scripts: an Xvfb server of their own, on a display it picks itself.
+#
+#   start_xvfb WORK   starts the server with its files in WORK, exports DISPLAY and
+#                     XDG_RUNTIME_DIR (WORK/run) and sets `xvfb` to its process id; the caller
+#                     ends it. Programs started afterwards draw on it, not offscreen.
+start_xvfb() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
+    export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+    mkdir -m 700 "$work/run"
+    export XDG_RUNTIME_DIR="$work/run"
+    unset QT_QPA_PLATFORM
+}

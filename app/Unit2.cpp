@@ -93,7 +93,6 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     resize(width(), height() + menuBar()->sizeHint().height());
     qApp->installEventFilter(this);
     FormCreate();
-    noteMiniEditStart();
 }
 
 THMain::~THMain() {
@@ -191,11 +190,7 @@ void THMain::resizeEvent(QResizeEvent* event) {
 
 void THMain::setVisible(bool visible) {
     QMainWindow::setVisible(visible);
-    // Where the window stands once it is first on the screen is where the Mini-edit opens.
-    if (visible && !shown_) {
-        shown_ = true;
-        noteMiniEditStart();
-    }
+    if (visible) miniEdit();
 }
 
 void THMain::closeEvent(QCloseEvent* event) {
@@ -274,21 +269,13 @@ void THMain::FormCreate() {
     }
 }
 
-// Later changes of the line's font and moves of this window do not reach the Mini-edit: it
-// opens as it would have opened when the program started.
-void THMain::noteMiniEditStart() {
-    const QRect outer = frameGeometry();
-    miniEditStart_ = {ui_->Edit1->font(), QPoint(outer.left(), outer.top() + outer.height() + 1)};
-}
-
 Ttwind* THMain::miniEdit() {
     if (!miniEdit_) miniEdit_ = new Ttwind(*this, this);
     return miniEdit_;
 }
 
 void THMain::CopytoTextwin() {
-    if (!ui_->CheckBox1->isChecked()) return;
-    miniEdit()->feed(ui_->Edit1->text());
+    if (ui_->CheckBox1->isChecked()) miniEdit()->feed(ui_->Edit1->text());
 }
 
 void THMain::CheckBox1Click() {
@@ -297,8 +284,8 @@ void THMain::CheckBox1Click() {
         mini->show();
         mini->raise();
         mini->activateWindow();
-    } else if (miniEdit_) {
-        miniEdit_->hide();
+    } else {
+        miniEdit()->hide();
     }
 }
 
@@ -373,6 +360,10 @@ bool THMain::hebrewLanguage() const {
 
 int THMain::convertKey(unsigned char& Key) const {
     return ui_->English1->isChecked() ? ConvertEngKey(Key) : ConvertHebKey(Key);
+}
+
+QFont THMain::lineFont() const {
+    return ui_->Edit1->font();
 }
 
 QByteArray THMain::lineBytes() const {

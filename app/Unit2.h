@@ -39,15 +39,16 @@ public:
     int convertKey(unsigned char& key) const override;
     // True while the previous character was placed right to left.
     bool& lastKeyHebrew() override { return LastKeyHebrew; }
-    // The line's font and the place below this window as they were when it was first shown
-    // (or made, for a window never shown): the Mini-edit opens with them.
-    MiniEditStart miniEditStart() const override { return miniEditStart_; }
+    // The line's font, which the Mini-edit shows its text in.
+    QFont lineFont() const override;
     // The menu commands that have a shortcut.
     QList<QAction*> shortcutActions() const override;
 
     // The line as it stands, in visual order.
     QByteArray lineBytes() const;
 
+    // The first time the window shows, once its start-up is done, it makes the Mini-edit,
+    // hidden, which copies the line's font and places itself below this window.
     void setVisible(bool visible) override;
 
 protected:
@@ -125,9 +126,8 @@ private:
     // ---- The Mini-edit ----
     void CopytoTextwin();
     void CheckBox1Click();
-    // The Mini-edit window, made the first time it is needed.
+    // The Mini-edit window (made here if this window was never shown).
     Ttwind* miniEdit();
-    void noteMiniEditStart();
 
     void connectControls();
     void applyWindowBounds(int left, int top, int width, int height);
@@ -145,10 +145,9 @@ private:
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.
     bool lineCorrected_ = false;
-    // Made when Expand is first checked; owned as a child window.
+    // Made when this window first shows, kept hidden until Expand is checked; owned as a child
+    // window.
     Ttwind* miniEdit_ = nullptr;
-    MiniEditStart miniEditStart_;
-    bool shown_ = false; // shown at least once
 };
 
 } // namespace zemba

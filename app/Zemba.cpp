@@ -14,6 +14,6 @@ int main(int argc, char** argv) {
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zemba.Zemba"));
     zemba::THMain HMain;
-    HMain.show(); // the Mini-edit is made when Expand is first checked
+    HMain.show(); // and, once shown, makes the Mini-edit window, hidden until Expand is checked
     return QApplication::exec();
 }

@@ -65,11 +65,13 @@ void Ttwind::placeNumbers() {
 Ttwind::~Ttwind() = default;
 
 void Ttwind::FormCreate() {
-    // The main line's font and a place just below the main window, as they were at start-up.
-    const MiniEditStart start = host_.miniEditStart();
-    HebMemo->setFont(start.font);
+    // The field's font, and a place just below the main window.
+    HebMemo->setFont(host_.lineFont());
     EngMemo.setViewWidth(HebMemo->textWidth());
-    move(start.topLeft);
+    if (const QWidget* owner = parentWidget()) {
+        const QRect outer = owner->frameGeometry();
+        move(outer.left(), outer.top() + outer.height() + 1);
+    }
 }
 
 void Ttwind::EngMemoChange() {

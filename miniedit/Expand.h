@@ -21,8 +21,8 @@ class MiniEditHost;
 class Ttwind : public QWidget {
     Q_OBJECT
 public:
-    // The window of `host`, which it shares the modes with and which says where it opens and
-    // in which font; owned by `parent`. Made hidden.
+    // The window of `host`, which it shares the modes with and whose line's font it copies;
+    // owned by `parent`, beneath whose frame it opens. Made hidden.
     Ttwind(MiniEditHost& host, QWidget* parent);
     ~Ttwind() override;
 

@@ -1,23 +1,14 @@
 // What the Mini-edit window needs from the window that feeds it lines: the modes that decide
 // how a typed key becomes a letter, the flag both editors share for spaces between Hebrew
-// letters, the font and place it opens with, and the menu commands whose shortcuts work here
-// too.
+// letters, the font to show the text in, and the menu commands whose shortcuts work here too.
 #pragma once
 
 #include <QFont>
 #include <QList>
-#include <QPoint>
 
 class QAction;
 
 namespace zemba {
-
-// How the Mini-edit opens, whenever it is first opened: with the font the feeding window's
-// line had when the program started, and just below that window as it stood then.
-struct MiniEditStart {
-    QFont font;
-    QPoint topLeft; // of the Mini-edit's frame
-};
 
 class MiniEditHost {
 public:
@@ -29,7 +20,7 @@ public:
     virtual int convertKey(unsigned char& key) const = 0;
     // True while the previous character was placed right to left, in either window.
     virtual bool& lastKeyHebrew() = 0;
-    virtual MiniEditStart miniEditStart() const = 0;
+    virtual QFont lineFont() const = 0;
     virtual QList<QAction*> shortcutActions() const = 0;
 
 protected:

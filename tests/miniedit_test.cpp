@@ -54,15 +54,15 @@ protected:
     std::optional<MiniControls> mc;
 };
 
-// The Mini-edit is made when Expand is first checked. It opens with the line's font, just below
-// the main window, both as they were at start-up: a font chosen and a move made since do not
-// reach it.
-TEST_F(MiniEditTest, MadeWhenFirstOpenedWithTheStartUpFontAndPlace) {
+// The Mini-edit is made, hidden, when the main window first shows. It opens with the line's
+// font, just below the main window, both as they were at start-up: a font chosen and a move
+// made since do not reach it.
+TEST_F(MiniEditTest, OpensWithTheStartUpFontAndPlace) {
     const QFont startFont = c->Edit1->font();
     const QRect startFrame = w->frameGeometry();
-    EXPECT_EQ(miniEditMade(), nullptr);
-    enterLine("abc"); // Expand unchecked: nothing is fed, nothing made
-    EXPECT_EQ(miniEditMade(), nullptr);
+    const QWidget* made = miniEditMade();
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->isVisible());
 
     ASSERT_NO_FATAL_FAILURE(
         chooseByMouse(c->Fontlist, c->Fontlist->findText(u"freemono"_s, Qt::MatchFixedString)));
@@ -71,9 +71,9 @@ TEST_F(MiniEditTest, MadeWhenFirstOpenedWithTheStartUpFontAndPlace) {
     ASSERT_NE(c->Edit1->font().pointSize(), startFont.pointSize());
     w->move(w->pos() + QPoint(40, 30));
     ASSERT_NE(w->frameGeometry().topLeft(), startFrame.topLeft());
-    EXPECT_EQ(miniEditMade(), nullptr);
 
     expand();
+    EXPECT_EQ(m, made);
     EXPECT_TRUE(m->isVisible());
     EXPECT_EQ(m->windowTitle(), u"Zemba Mini-edit"_s);
     EXPECT_EQ(m->size(), QSize(539, 152));

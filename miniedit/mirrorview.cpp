@@ -248,8 +248,10 @@ void MirrorView::paintEvent(QPaintEvent*) {
                                QPointF(left, std::round(top + glyphs().ascent())), column(s0),
                                column(s1), top, lineHeight());
     }
-    const QPointF c = caretPoint();
-    drawCaret(p, c.x(), c.y(), lineHeight());
+    if (caretShown()) {
+        const QPointF c = caretPoint();
+        drawCaret(p, c.x(), c.y(), lineHeight());
+    }
 }
 
 } // namespace zemba

@@ -40,15 +40,21 @@ template <class T> T* findNamed(const QObject* root, const char* name) {
     throw std::logic_error(std::string("no control named ") + name);
 }
 
-// The main window's controls and menu commands.
-struct MainControls {
+// What each window's set of controls below starts from: the window, whose controls and
+// commands are found by name when the set is made.
+class WindowControls {
+protected:
+    explicit WindowControls(const QWidget* window) : window_(window) {}
+    template <class T> T* child(const char* name) const { return findNamed<T>(window_, name); }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+
 private:
     const QWidget* window_;
-    template <class T> T* child(const char* name) const { return findNamed<T>(window_, name); }
-    QAction* action(const char* name) const { return findNamed<QAction>(window_, name); }
+};
 
-public:
-    explicit MainControls(const QWidget* window) : window_(window) {}
+// The main window's controls and menu commands.
+struct MainControls : WindowControls {
+    explicit MainControls(const QWidget* window) : WindowControls(window) {}
 
     QWidget* client = child<QWidget>("ClientArea");
     QFrame* Panel3 = child<QFrame>("Panel3");
@@ -132,13 +138,8 @@ public:
 };
 
 // The Mini-edit window's controls.
-struct MiniControls {
-private:
-    const QWidget* window_;
-    template <class T> T* child(const char* name) const { return findNamed<T>(window_, name); }
-
-public:
-    explicit MiniControls(const QWidget* window) : window_(window) {}
+struct MiniControls : WindowControls {
+    explicit MiniControls(const QWidget* window) : WindowControls(window) {}
 
     MirrorView* HebMemo = child<MirrorView>("HebMemo");
     QPushButton* PasteFav = child<QPushButton>("PasteFav");
@@ -148,52 +149,37 @@ public:
     QLabel* xstart = child<QLabel>("xstart");
     QLabel* ystart = child<QLabel>("ystart");
     QLabel* totl = child<QLabel>("totl");
-    QAction* CopyUnicode = findNamed<QAction>(window_, "CopyUnicode");
+    QAction* CopyUnicode = action("CopyUnicode");
 };
 
 // The help window's.
-struct HelpControls {
-    explicit HelpControls(const QWidget* window) : window_(window) {}
-
-private:
-    const QWidget* window_;
-
-public:
-    QTabWidget* Helpnotes = findNamed<QTabWidget>(window_, "Helpnotes");
-    QPlainTextEdit* Memo1 = findNamed<QPlainTextEdit>(window_, "Memo1"); // "Usage"
-    QPlainTextEdit* Memo3 = findNamed<QPlainTextEdit>(window_, "Memo3"); // "Menus"
-    QPlainTextEdit* Memo2 = findNamed<QPlainTextEdit>(window_, "Memo2"); // "Buttons"
-    QPushButton* OKBtn = findNamed<QPushButton>(window_, "OKBtn");
+struct HelpControls : WindowControls {
+    explicit HelpControls(const QWidget* window) : WindowControls(window) {}
+    QTabWidget* Helpnotes = child<QTabWidget>("Helpnotes");
+    QPlainTextEdit* Memo1 = child<QPlainTextEdit>("Memo1"); // "Usage"
+    QPlainTextEdit* Memo3 = child<QPlainTextEdit>("Memo3"); // "Menus"
+    QPlainTextEdit* Memo2 = child<QPlainTextEdit>("Memo2"); // "Buttons"
+    QPushButton* OKBtn = child<QPushButton>("OKBtn");
 };
 
 // The about box's.
-struct AboutControls {
-    explicit AboutControls(const QWidget* window) : window_(window) {}
-
-private:
-    const QWidget* window_;
-
-public:
-    QLabel* Product = findNamed<QLabel>(window_, "Product");
-    QLabel* Version = findNamed<QLabel>(window_, "Version");
-    QLabel* Date = findNamed<QLabel>(window_, "Date");
-    QLabel* Author = findNamed<QLabel>(window_, "Author");
-    QLabel* Copyright = findNamed<QLabel>(window_, "Copyright");
-    QLabel* email = findNamed<QLabel>(window_, "email");
-    QPushButton* OKButton = findNamed<QPushButton>(window_, "OKButton");
+struct AboutControls : WindowControls {
+    explicit AboutControls(const QWidget* window) : WindowControls(window) {}
+    QLabel* Product = child<QLabel>("Product");
+    QLabel* Version = child<QLabel>("Version");
+    QLabel* Date = child<QLabel>("Date");
+    QLabel* Author = child<QLabel>("Author");
+    QLabel* Copyright = child<QLabel>("Copyright");
+    QLabel* email = child<QLabel>("email");
+    QPushButton* OKButton = child<QPushButton>("OKButton");
 };
 
 // The justify-width dialog's.
-struct SetOptionsControls {
-    explicit SetOptionsControls(const QWidget* window) : window_(window) {}
-
-private:
-    const QWidget* window_;
-
-public:
-    TwoDigitField* JL = findNamed<TwoDigitField>(window_, "JL");
-    QPushButton* OKBtn = findNamed<QPushButton>(window_, "OKBtn");
-    QPushButton* CancelBtn = findNamed<QPushButton>(window_, "CancelBtn");
+struct SetOptionsControls : WindowControls {
+    explicit SetOptionsControls(const QWidget* window) : WindowControls(window) {}
+    TwoDigitField* JL = child<TwoDigitField>("JL");
+    QPushButton* OKBtn = child<QPushButton>("OKBtn");
+    QPushButton* CancelBtn = child<QPushButton>("CancelBtn");
 };
 
 } // namespace zemba::testing

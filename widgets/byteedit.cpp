@@ -377,7 +377,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
                            QPointF(contentLeft() - scroll_, baseline), selStart() - first,
                            selStart() + selLength() - first, content.top() + 1,
                            content.height() - 2);
-    drawCaret(p, caretX(), baseline - glyphs.ascent(), glyphs.lineHeight());
+    if (caretShown()) drawCaret(p, caretX(), baseline - glyphs.ascent(), glyphs.lineHeight());
 }
 
 } // namespace zemba

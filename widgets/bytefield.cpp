@@ -131,8 +131,7 @@ void ByteField::drawBytesWithSelection(QPainter& p, const unsigned char* bytes, 
 }
 
 void ByteField::drawCaret(QPainter& p, qreal x, qreal top, qreal height) const {
-    if (hasFocus() && blink_.visible())
-        p.fillRect(QRectF(std::floor(x), top, 1, height), palette().color(QPalette::Text));
+    p.fillRect(QRectF(std::floor(x), top, 1, height), palette().color(QPalette::Text));
 }
 
 } // namespace zemba

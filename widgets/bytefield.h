@@ -77,7 +77,9 @@ protected:
     void drawBytesWithSelection(QPainter& painter, const unsigned char* bytes, int count,
                                 const qreal* xs, QPointF origin, int selFrom, int selTo, qreal top,
                                 qreal height) const;
-    // The caret, one pixel wide at x, while the field has the focus and the caret is shown.
+    // True while the field has the focus and the blinking caret is on.
+    bool caretShown() const { return hasFocus() && blink_.visible(); }
+    // The caret, one pixel wide at x.
     void drawCaret(QPainter& painter, qreal x, qreal top, qreal height) const;
 
     void keyPressEvent(QKeyEvent*) override;

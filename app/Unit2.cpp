@@ -4,6 +4,7 @@
 #include "core/convert.h"
 #include "core/filelocations.h"
 #include "core/inifile.h"
+#include "core/pastetext.h"
 #include "core/phrasefile.h"
 #include "core/readingorder.h"
 #include "core/textops.h"
@@ -528,9 +529,10 @@ void THMain::Copy1Click() {
 }
 
 // The whole line, in reading order, as Unicode text for programs that lay out Hebrew
-// themselves.
+// themselves; programs that take 8-bit text get the line as shown, as with Copy All.
 void THMain::CopyUnicode1Click() {
-    putUnicodeOnClipboard(toBytes(visualToLogical(ui_->Edit1->text().toStdString())));
+    const QByteArray shown = ui_->Edit1->text();
+    putUnicodeOnClipboard(shown, toBytes(visualToLogical(shown.toStdString())));
 }
 
 void THMain::Paste1Click() {
@@ -658,9 +660,15 @@ void THMain::SaveOptions() {
     ini.write(kWindows, "Wintop", std::to_string(pos().y()));
     ini.write(kWindows, "Winwidth", std::to_string(width()));
     ini.write(kWindows, "Winheight", std::to_string(height()));
-    // A file that already holds these bytes is left alone.
+    // A file that already holds these bytes is left alone. One that would be too large for
+    // the next start to read is not written: the one there is still read.
     const QByteArray bytes = QByteArray::fromStdString(ini.text());
     if (file.status == ReadStatus::Read && file.content == bytes) return;
+    if (bytes.size() > kOptionsReadLimit)
+        throw FileError(QStringLiteral("Unable to write to ") + optionsPath() +
+                        QStringLiteral(": it would be larger than %1 MB, more than the next "
+                                       "start reads; the file is kept as it is")
+                            .arg(kOptionsReadLimit >> 20));
     saveFile(optionsPath(), bytes, {"Unable to write to %1", "Unable to write to %1"});
 }
 
@@ -750,6 +758,7 @@ void THMain::JustifyLength1Click() {
 // ------------------------------------------------------------------------ favourite phrases
 
 void THMain::LoadFavourites() {
+    favouritesStamp_ = fileStamp(favouritesPath());
     const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return;
     if (file.status != ReadStatus::Read) {
@@ -762,6 +771,7 @@ void THMain::LoadFavourites() {
     const struct {
         std::size_t leftOut, firstLeftOut;
     } load = {phrases.leftOut, phrases.firstLeftOut};
+    favouritesBase_ = phrases;
     ui_->Favorites->setPhrases(std::move(phrases));
     if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
@@ -779,15 +789,53 @@ void THMain::LoadFavourites() {
     }
 }
 
+void THMain::mergeFavouritesOnDisk() {
+    const FileStamp now = fileStamp(favouritesPath());
+    if (now == favouritesStamp_ || !now.exists) return;
+    const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
+    if (file.status == ReadStatus::Missing) return;
+    const auto refuse = [this](const QString& why) {
+        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() + why +
+                        QStringLiteral("; it was changed since this Zemba read it, and is kept "
+                                       "as it is"));
+    };
+    if (file.status != ReadStatus::Read) refuse(whyNotRead(file.status, kPhrasesReadLimit));
+    const PhraseRun theirs = loadPhraseRun(
+        std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
+    if (theirs.leftOut > 0) refuse(QStringLiteral(": it holds lines longer than the list takes"));
+    PhraseRun merged = mergePhrases(favouritesBase_, ui_->Favorites->phraseRun(), theirs);
+    if (merged.fileSize() > kPhraseFileLimit)
+        refuse(QStringLiteral(": with the phrases added here it would be larger than %1 MB")
+                   .arg(kPhraseFileLimit >> 20));
+    if (merged == ui_->Favorites->phraseRun()) return;
+    // The phrase that was selected stays selected where it still is.
+    const QByteArray selected = ui_->Favorites->phrase(ui_->Favorites->currentIndex());
+    const bool hadSelection = ui_->Favorites->currentIndex() >= 0;
+    ui_->Favorites->setPhrases(std::move(merged));
+    int index = -1;
+    if (hadSelection) {
+        const PhraseRun& list = ui_->Favorites->phraseRun();
+        const std::string_view want(selected.constData(),
+                                    static_cast<std::size_t>(selected.size()));
+        for (std::size_t i = 0; i < list.size() && index < 0; ++i)
+            if (list.phrase(i) == want) index = static_cast<int>(i);
+    }
+    ui_->Favorites->setCurrentIndex(index);
+}
+
 void THMain::SaveFavourites() {
     if (!favouritesKept_.isEmpty())
         throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
                         QStringLiteral(": ") + favouritesKept_ +
                         QStringLiteral(", so it is kept as it is"));
-    std::vector<std::string> phrases;
-    for (const auto& p : ui_->Favorites->phrases()) phrases.push_back(p.toStdString());
+    // Another instance may have saved the file since: what it added stays, what this one
+    // deleted goes.
+    mergeFavouritesOnDisk();
+    const PhraseRun& phrases = ui_->Favorites->phraseRun();
     saveFile(favouritesPath(), QByteArray::fromStdString(writePhrases(phrases)),
              {"Cannot create file %1", "Stream write error"});
+    favouritesBase_ = phrases;
+    favouritesStamp_ = fileStamp(favouritesPath());
 }
 
 void THMain::AutosaveFavourites() {
@@ -798,6 +846,18 @@ void THMain::AddtoFavourites1Click() {
     const QByteArray phrase = ui_->Edit1->text();
     if (static_cast<std::size_t>(phrase.size()) > kPhraseLimit)
         throw std::length_error("Unable to insert a line");
+    // The file keeps one phrase a line: a phrase with a line break or a NUL in it would break
+    // the file, and the line never holds one.
+    if (holdsLineBreakOrNul(phrase.toStdString()))
+        throw std::length_error("Unable to insert a line: it holds a line break or a NUL byte");
+    // The list stays within what the next start reads.
+    if (ui_->Favorites->phraseRun().fileSize() + static_cast<std::size_t>(phrase.size()) + 2 >
+        kPhraseFileLimit)
+        throw std::length_error(
+            QStringLiteral("Unable to insert a line: the favourites file would be larger than "
+                           "%1 MB")
+                .arg(kPhraseFileLimit >> 20)
+                .toStdString());
     const int selected = ui_->Favorites->currentIndex();
     ui_->Favorites->addPhrase(phrase);
     ui_->Favorites->setCurrentIndex(selected);

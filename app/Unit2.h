@@ -2,7 +2,9 @@
 // choosers, the character chart and the commands that take the line out.
 #pragma once
 
+#include "core/phrasefile.h"
 #include "miniedit/miniedithost.h"
+#include "platform.h"
 
 #include <QMainWindow>
 
@@ -122,6 +124,8 @@ private:
     void FavoritesChange();
     void SaveFavourites1Click();
     void AutosaveFavourites1Click();
+    // The list merged with what another instance saved since this one read or wrote the file.
+    void mergeFavouritesOnDisk();
 
     // ---- The Mini-edit ----
     void CopytoTextwin();
@@ -142,6 +146,10 @@ private:
     // Why the favourites file is kept as it is; empty while it may be saved. A file that
     // could not be read in full at start-up is never written over.
     QString favouritesKept_;
+    // The list as this instance last read or wrote the favourites file, and the file's stamp
+    // then: a file that changed since was saved by another instance, and is merged with.
+    PhraseRun favouritesBase_;
+    FileStamp favouritesStamp_;
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.
     bool lineCorrected_ = false;

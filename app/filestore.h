@@ -2,6 +2,7 @@
 // it into place, so a failed save (a full disk, a crash) leaves the old file whole.
 #pragma once
 
+#include "core/phrasefile.h"
 #include "platform.h"
 
 #include <QByteArray>
@@ -20,9 +21,10 @@ public:
 };
 
 // How much of each file is read at most: far more than the program ever writes, little
-// enough that a file of junk cannot freeze it.
+// enough that a file of junk cannot freeze it. A save never writes more, so that every file
+// the program writes is one the next start reads.
 inline constexpr qint64 kOptionsReadLimit = 4 << 20;
-inline constexpr qint64 kPhrasesReadLimit = 32 << 20;
+inline constexpr qint64 kPhrasesReadLimit = static_cast<qint64>(kPhraseFileLimit);
 
 // Why a file was not read, to follow a message: ": it is not a regular file", ": it is larger
 // than 4 MB"; empty for a file that could not be opened, whose message says so already.

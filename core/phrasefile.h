@@ -1,6 +1,7 @@
 // The favourites file: one phrase a line, each followed by CR LF.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,14 @@ namespace zemba {
 // A phrase longer than this is refused, when it is added and when the file is loaded.
 inline constexpr std::size_t kPhraseLimit = 4095;
 
-// A line ends at CR, LF or NUL; after it one CR and then one LF are passed over, so CR LF,
-// LF and CR each end one line and LF CR ends two. Reading stops at the first NUL. A last line
-// without a line end counts; a line end at the very end opens no further line.
+// The largest favourites file that is read; a list that would be written larger is refused
+// when a phrase is added, so every file the program writes is one it reads again.
+inline constexpr std::size_t kPhraseFileLimit = std::size_t{32} << 20;
+
+// A line ends at CR or LF; after it one CR and then one LF are passed over, so CR LF, LF and
+// CR each end one line and LF CR ends two. A NUL byte, which no phrase holds, is left out
+// where it stands, and the lines after it are read as any other. A last line without a line
+// end counts; a line end at the very end opens no further line.
 std::vector<std::string> readPhrases(std::string_view content);
 
 // The phrases of a file as the list takes them: a line longer than kPhraseLimit is left out,
@@ -32,9 +38,31 @@ struct PhraseRun {
     std::vector<std::size_t> ends;
     std::size_t leftOut = 0;
     std::size_t firstLeftOut = 0;
+
+    std::size_t size() const { return ends.size(); }
+    std::string_view phrase(std::size_t i) const {
+        const std::size_t start = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(start, ends[i] - start);
+    }
+    void append(std::string_view phrase) {
+        bytes.append(phrase);
+        ends.push_back(bytes.size());
+    }
+    // The size of the file these phrases are written as.
+    std::size_t fileSize() const { return bytes.size() + 2 * ends.size(); }
+    bool operator==(const PhraseRun& other) const {
+        return bytes == other.bytes && ends == other.ends;
+    }
 };
 PhraseRun loadPhraseRun(std::string_view content);
 
 std::string writePhrases(const std::vector<std::string>& phrases);
+std::string writePhrases(const PhraseRun& phrases);
+
+// Two instances saving one file: `base` is the list as this instance last read or wrote the
+// file, `ours` the list now, `theirs` what the file holds now. The result keeps the order of
+// `theirs` less the phrases this instance deleted since `base`, followed by the phrases this
+// instance added since, in their order. Phrases count as often as they stand in a list.
+PhraseRun mergePhrases(const PhraseRun& base, const PhraseRun& ours, const PhraseRun& theirs);
 
 } // namespace zemba

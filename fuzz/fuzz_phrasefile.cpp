@@ -26,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The input as a file.
     const std::vector<std::string> phrases = zemba::readPhrases(content);
     check(zemba::readPhrases(zemba::writePhrases(phrases)) == phrases);
-    // Reading stops at the first NUL, and every byte before it that ends no line belongs to
-    // a phrase, in order.
-    const std::string_view read = content.substr(0, content.find('\0'));
+    // A NUL byte is left out where it stands, and every other byte that ends no line belongs
+    // to a phrase, in order.
+    std::string read;
+    for (const char c : content)
+        if (c != '\0') read += c;
     check(zemba::readPhrases(read) == phrases);
     std::string kept;
     for (const char c : read)
@@ -52,6 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(load.phrases == fitting);
     check(load.leftOut == phrases.size() - fitting.size() && load.firstLeftOut == first);
+    const zemba::PhraseRun run = zemba::loadPhraseRun(content);
+    check(zemba::writePhrases(run) == zemba::writePhrases(fitting));
+    check(run.fileSize() == zemba::writePhrases(run).size());
 
     // The input as a list: NUL separates the phrases, CR and LF are left out.
     std::vector<std::string> list(1);

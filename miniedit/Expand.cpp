@@ -125,10 +125,11 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
 }
 
 void Ttwind::PasteClick() {
-    const auto bytes = bytesFromClipboard();
-    if (bytes && !bytes->isEmpty()) {
-        EngMemo.insertAt(caret_.offset, bytes->toStdString());
+    const auto pasted = pasteFromClipboard(PasteField::MiniEdit);
+    if (pasted && !pasted->bytes.isEmpty()) {
+        EngMemo.insertAt(caret_.offset, pasted->bytes.toStdString());
         EngMemoChange();
+        HebMemo->showNote(pasteNote(*pasted));
     }
     HebMemoClick();
 }
@@ -142,7 +143,9 @@ void Ttwind::CopyRevClick() {
 }
 
 void Ttwind::CopyUnicodeClick() {
+    // 8-bit programs get what Copy All gives: the lines as shown.
     putUnicodeOnClipboard(
+        QByteArray::fromStdString(EngMemo.view()),
         QByteArray::fromStdString(reversedLinesToLogical(EngMemo.logical(), kUnicodeLineEnd)));
 }
 

@@ -208,7 +208,8 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     QTest::keyClick(c->Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     const QMimeData* out = QGuiApplication::clipboard()->mimeData();
     EXPECT_EQ(out->text(), QString::fromUtf8("שלום 123"));
-    EXPECT_FALSE(out->hasFormat(kRaw)); // ordinary text only: no 8-bit type to prefer
+    // Programs that take 8-bit text get the line as shown, as after Copy All.
+    EXPECT_EQ(out->data(kRaw), "123 \xED\xE5\xEC\xF9");
     EXPECT_EQ(line(), "123 \xED\xE5\xEC\xF9");
 
     // A Latin word and a number inside Hebrew, through the menu; the whole line, not the

@@ -156,8 +156,9 @@ TEST(PhraseFile, Reading) {
         {"a\rb\r", {"a", "b"}},
         {"a\n\rb", {"a", "", "b"}}, // LF CR ends two lines
         {"\r\n", {""}},
-        {std::string("ab\r\ncd\0ef\r\n", 12), {"ab", "cd"}},
-        {std::string("\0ab", 3), {}},
+        // A NUL is left out where it stands; no line after it is lost.
+        {std::string("ab\r\ncd\0ef\r\ngh", 14), {"ab", "cdef", "gh"}},
+        {std::string("\0ab\0\r\n\0", 7), {"ab"}},
         {"x\xE0\xFA\x01", {"x\xE0\xFA\x01"}},
     };
     for (const auto& [content, phrases] : cases) EXPECT_EQ(readPhrases(content), phrases);
@@ -190,6 +191,50 @@ TEST(PhraseFile, WritingAndBack) {
     EXPECT_EQ(writePhrases(phrases),
               "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(5000, 'x') + "\r\n");
     EXPECT_EQ(readPhrases(writePhrases(phrases)), phrases);
-    EXPECT_EQ(writePhrases({}), "");
+    EXPECT_EQ(writePhrases(Phrases{}), "");
     EXPECT_EQ(writePhrases(readPhrases("a\r\n\r\nb")), "a\r\n\r\nb\r\n");
+}
+
+namespace {
+PhraseRun run(const Phrases& phrases) {
+    PhraseRun r;
+    for (const auto& p : phrases) r.append(p);
+    return r;
+}
+} // namespace
+
+TEST(PhraseFile, ARunWritesAsItsPhrasesAndKnowsTheFileSize) {
+    const Phrases phrases = {"a", "", "\xF9\xEC\xE5\xED"};
+    const PhraseRun r = run(phrases);
+    EXPECT_EQ(writePhrases(r), writePhrases(phrases));
+    EXPECT_EQ(r.fileSize(), writePhrases(phrases).size());
+    EXPECT_EQ(loadPhraseRun(writePhrases(r)), r);
+}
+
+// Two instances on one file: what each added stays, what each deleted goes, order kept.
+TEST(PhraseFile, MergingWithAnotherInstancesSave) {
+    struct Case {
+        const char* what;
+        Phrases base, ours, theirs, merged;
+    };
+    const Case cases[] = {
+        {"both added", {"a"}, {"a", "x"}, {"a", "y"}, {"a", "y", "x"}},
+        {"we deleted, they added",
+         {"a", "b", "c"},
+         {"a", "c"},
+         {"a", "b", "c", "y"},
+         {"a", "c", "y"}},
+        {"they deleted, we added", {"a", "b"}, {"a", "b", "x"}, {"b"}, {"b", "x"}},
+        {"both deleted the same", {"a", "b"}, {"b"}, {"b"}, {"b"}},
+        {"a repeated phrase counts twice", {"a", "a"}, {"a", "a", "a"}, {"a"}, {"a", "a"}},
+        {"we deleted one of two",
+         {"a", "b", "a"},
+         {"b", "a"},
+         {"a", "b", "a", "y"},
+         {"b", "a", "y"}},
+        {"empty phrases too", {""}, {"", ""}, {}, {""}},
+        {"nothing changed here", {"a", "b"}, {"a", "b"}, {"b", "c"}, {"b", "c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mergePhrases(run(c.base), run(c.ours), run(c.theirs)), run(c.merged)) << c.what;
 }

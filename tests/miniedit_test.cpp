@@ -166,8 +166,8 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
     QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום 123\n(א) ba\n"));
-    EXPECT_FALSE(
-        QGuiApplication::clipboard()->mimeData()->hasFormat(QString::fromLatin1(kRawMimeType)));
+    // Programs that take 8-bit text get the lines as shown, as after Copy All.
+    EXPECT_EQ(clipboardBytes(), "123 \xED\xE5\xEC\xF9\r\nba (\xE0)\r\n");
 
     // Paste Rev takes Unicode Hebrew in reading order, as it comes.
     mc->Clear->click();
@@ -384,12 +384,18 @@ TEST_F(MiniEditTest, HostilePastes) {
     expand();
     QByteArray big(1 << 20, 'a');
     for (int i = 0; i < big.size(); i += 13) big[i] = ' ';
-    for (const QByteArray& paste : {big, QByteArray("\r\r\n\n\r", 5),
-                                    QByteArray("\0\x01\xFF\x80", 4), QByteArray(70000, ' ')}) {
+    const std::pair<QByteArray, std::string> pastes[] = {
+        {big, big.toStdString()},
+        // Lone line ends become the Mini-edit's CR LF; a NUL is left out.
+        {QByteArray("\r\r\n\n\r", 5), "\r\n\r\n\r\n\r\n"},
+        {QByteArray("\0\x01\xFF\x80", 4), "\x01\xFF\x80"},
+        {QByteArray(70000, ' '), std::string(70000, ' ')},
+    };
+    for (const auto& [paste, expected] : pastes) {
         mc->Clear->click();
         putBytesOnClipboard(paste);
         mc->PasteFav->click();
-        EXPECT_EQ(logical(), paste.toStdString());
+        EXPECT_EQ(logical(), expected);
         EXPECT_LE(mc->HebMemo->caret(), std::int64_t(view().size()));
         mc->HebMemo->grab(); // drawn without trouble
         typeInView("b");

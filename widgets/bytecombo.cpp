@@ -59,14 +59,13 @@ public:
 } // namespace
 
 int PhraseModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(ends_.size());
+    return parent.isValid() ? 0 : static_cast<int>(run_.size());
 }
 
 QByteArray PhraseModel::phrase(int row) const {
     if (row < 0 || row >= rowCount()) return {};
-    const auto r = static_cast<std::size_t>(row);
-    const std::size_t start = r == 0 ? 0 : ends_[r - 1];
-    return QByteArray(bytes_.data() + start, static_cast<qsizetype>(ends_[r] - start));
+    const std::string_view p = run_.phrase(static_cast<std::size_t>(row));
+    return QByteArray(p.data(), static_cast<qsizetype>(p.size()));
 }
 
 QVariant PhraseModel::data(const QModelIndex& index, int role) const {
@@ -83,14 +82,15 @@ QVariant PhraseModel::data(const QModelIndex& index, int role) const {
 bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount()) return false;
     beginRemoveRows(parent, row, row + count - 1);
+    auto& ends = run_.ends;
     const auto first = static_cast<std::size_t>(row);
     const auto last = first + static_cast<std::size_t>(count);
-    const std::size_t start = first == 0 ? 0 : ends_[first - 1];
-    const std::size_t removed = ends_[last - 1] - start;
-    bytes_.erase(start, removed);
-    ends_.erase(ends_.begin() + static_cast<std::ptrdiff_t>(first),
-                ends_.begin() + static_cast<std::ptrdiff_t>(last));
-    for (std::size_t i = first; i < ends_.size(); ++i) ends_[i] -= removed;
+    const std::size_t start = first == 0 ? 0 : ends[first - 1];
+    const std::size_t removed = ends[last - 1] - start;
+    run_.bytes.erase(start, removed);
+    ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(first),
+               ends.begin() + static_cast<std::ptrdiff_t>(last));
+    for (std::size_t i = first; i < ends.size(); ++i) ends[i] -= removed;
     endRemoveRows();
     return true;
 }
@@ -98,8 +98,7 @@ bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
 void PhraseModel::append(const QByteArray& phrase) {
     const int row = rowCount();
     beginInsertRows({}, row, row);
-    bytes_.append(phrase.constData(), static_cast<std::size_t>(phrase.size()));
-    ends_.push_back(bytes_.size());
+    run_.append(std::string_view(phrase.constData(), static_cast<std::size_t>(phrase.size())));
     endInsertRows();
 }
 
@@ -108,8 +107,7 @@ void PhraseModel::setPhrases(PhraseRun&& phrases) {
     if (phrases.ends.empty()) return;
     // Added as rows, as one by one, so that the box selects the first as it would then.
     beginInsertRows({}, 0, static_cast<int>(phrases.ends.size()) - 1);
-    bytes_ = std::move(phrases.bytes);
-    ends_ = std::move(phrases.ends);
+    run_ = std::move(phrases);
     endInsertRows();
 }
 
@@ -137,10 +135,8 @@ void ByteComboBox::addPhrase(const QByteArray& phrase) {
 
 void ByteComboBox::setPhrases(const QList<QByteArray>& phrases) {
     PhraseRun run;
-    for (const auto& p : phrases) {
-        run.bytes.append(p.constData(), static_cast<std::size_t>(p.size()));
-        run.ends.push_back(run.bytes.size());
-    }
+    for (const auto& p : phrases)
+        run.append(std::string_view(p.constData(), static_cast<std::size_t>(p.size())));
     setPhrases(std::move(run));
 }
 

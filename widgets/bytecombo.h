@@ -28,10 +28,10 @@ public:
     QByteArray phrase(int row) const;
     void append(const QByteArray& phrase);
     void setPhrases(PhraseRun&& phrases); // takes the bytes and ends
+    const PhraseRun& run() const { return run_; }
 
 private:
-    std::string bytes_;
-    std::vector<std::size_t> ends_; // where each phrase ends in bytes_
+    PhraseRun run_;
 };
 
 class ByteComboBox : public QComboBox {
@@ -44,6 +44,7 @@ public:
     void setPhrases(PhraseRun&& phrases);
     QByteArray phrase(int index) const; // empty for -1 or out of range
     QList<QByteArray> phrases() const;
+    const PhraseRun& phraseRun() const { return phrases_->run(); }
 
     // The height of a phrase's line in the box's font.
     int phraseHeight() const { return static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2; }

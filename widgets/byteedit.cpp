@@ -159,7 +159,10 @@ void ByteEdit::copySelection() const {
 }
 
 void ByteEdit::paste() {
-    if (const auto bytes = visualBytesFromClipboard()) setSelText(*bytes);
+    const auto pasted = pasteFromClipboard(PasteField::Line);
+    if (!pasted) return;
+    setSelText(pasted->bytes);
+    showNote(pasteNote(*pasted));
 }
 
 // ---------------------------------------------------------------- keys

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,12 @@ void ByteField::drawBytesWithSelection(QPainter& p, const unsigned char* bytes, 
 
 void ByteField::drawCaret(QPainter& p, qreal x, qreal top, qreal height) const {
     p.fillRect(QRectF(std::floor(x), top, 1, height), palette().color(QPalette::Text));
+}
+
+void ByteField::showNote(const QString& note) {
+    if (note.isEmpty()) return;
+    // Under the field's left end, for a few seconds; the next note takes its place.
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), note, this, {}, 5000);
 }
 
 } // namespace zemba

@@ -45,6 +45,10 @@ public:
     // True while character keys are to be read by their place on the keyboard.
     std::function<bool()> keysByPosition;
 
+    // A short note under the field that goes by itself (what a paste left out, say); an empty
+    // note shows nothing.
+    void showNote(const QString& note);
+
 protected:
     explicit ByteField(QWidget* parent);
 

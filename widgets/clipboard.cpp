@@ -2,17 +2,57 @@
 
 #include "core/convert.h"
 #include "core/readingorder.h"
-#include "core/webhebrew.h"
 #include "platform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace zemba {
+
+namespace {
+
+// Qt's own clipboard, where no process of the program's own serves it.
+void putOnQtClipboard(const QByteArray& bytes, const QString& text) {
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QString::fromLatin1(kRawMimeType), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void putOnClipboard(const QByteArray& bytes, const QString& text) {
+    if (keepOnClipboard(bytes, text.toUtf8())) return;
+    putOnQtClipboard(bytes, text);
+}
+
+QString tooLarge() {
+    return QStringLiteral("The clipboard holds more than %1 MB of text; nothing was pasted")
+        .arg(kPasteLimit >> 20);
+}
+
+Pasted fromText(std::string data, PasteEncoding encoding, PasteField field) {
+    PastedText text = pasteForField(std::move(data), encoding, field);
+    switch (text.status) {
+    case PastedText::Status::Ok: break;
+    case PastedText::Status::InvalidUtf8:
+        throw ConvertError("The clipboard's Unicode text is damaged (it is not valid UTF-8); "
+                           "nothing was pasted");
+    case PastedText::Status::NoWebHebrewForm:
+        throw ConvertError("The clipboard holds characters that have no Web Hebrew form; "
+                           "nothing was pasted");
+    }
+    // In the Mini-edit a line break stays a line break: nothing to tell of.
+    return {QByteArray::fromStdString(text.bytes), text.nulsDropped,
+            field == PasteField::Line ? text.breaksChanged : 0};
+}
+
+std::string toStd(const QByteArray& bytes) {
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+} // namespace
 
 QMimeData* bytesToMimeData(const QByteArray& bytes) {
     auto* data = new QMimeData;
@@ -22,75 +62,67 @@ QMimeData* bytesToMimeData(const QByteArray& bytes) {
 }
 
 void putBytesOnClipboard(const QByteArray& bytes) {
-    QGuiApplication::clipboard()->setMimeData(bytesToMimeData(bytes));
-}
-
-bool textToBytes(const QString& text, QByteArray& bytes) {
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* p = out.data();
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u <= 0xFF)
-            *p++ = static_cast<char>(u);
-        else if (isUnicodeHebrewLetter(u))
-            *p++ = static_cast<char>(letterOfUnicode(u));
-        else
-            return false;
-    }
-    bytes = std::move(out);
-    return true;
-}
-
-std::optional<QByteArray> bytesFromMimeData(const QMimeData* data) {
-    if (!data) return std::nullopt;
-    const QString raw = QString::fromLatin1(kRawMimeType);
-    if (data->hasFormat(raw)) return data->data(raw);
-    if (!data->hasText()) return std::nullopt;
-    QByteArray bytes;
-    if (!textToBytes(data->text(), bytes))
-        throw ConvertError("The clipboard holds characters that have no Web Hebrew form; "
-                           "nothing was pasted");
-    return bytes;
-}
-
-namespace {
-
-// What the clipboard holds. A program that holds the clipboard and never answers is asked
-// once, briefly, before the window system would wait for it several times over.
-const QMimeData* answeredClipboard() {
-    if (!clipboardOwnerAnswers(1000))
-        throw std::runtime_error("The clipboard did not answer; nothing was pasted");
-    return QGuiApplication::clipboard()->mimeData();
-}
-
-} // namespace
-
-std::optional<QByteArray> bytesFromClipboard() {
-    return bytesFromMimeData(answeredClipboard());
-}
-
-std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data) {
-    auto bytes = bytesFromMimeData(data);
-    if (!bytes || data->hasFormat(QString::fromLatin1(kRawMimeType))) return bytes;
-    const QString text = data->text();
-    const bool hebrew = std::any_of(text.begin(), text.end(),
-                                    [](QChar c) { return isUnicodeHebrewLetter(c.unicode()); });
-    if (hebrew) *bytes = QByteArray::fromStdString(logicalToVisual(bytes->toStdString()));
-    return bytes;
-}
-
-std::optional<QByteArray> visualBytesFromClipboard() {
-    return visualBytesFromMimeData(answeredClipboard());
+    putOnClipboard(bytes, QString::fromLatin1(bytes));
 }
 
 QString unicodeText(const QByteArray& logicalBytes) {
-    return QString::fromStdString(webHebrewToUtf8(logicalBytes.toStdString()));
+    return QString::fromStdString(webHebrewToUtf8(toStd(logicalBytes)));
 }
 
-void putUnicodeOnClipboard(const QByteArray& logicalBytes) {
-    auto* data = new QMimeData;
-    data->setText(unicodeText(logicalBytes));
-    QGuiApplication::clipboard()->setMimeData(data);
+void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& logicalBytes) {
+    putOnClipboard(shown, unicodeText(logicalBytes));
+}
+
+std::optional<Pasted> pasteFromMimeData(const QMimeData* data, PasteField field) {
+    if (!data) return std::nullopt;
+    const QString raw = QString::fromLatin1(kRawMimeType);
+    if (data->hasFormat(raw)) {
+        const QByteArray bytes = data->data(raw);
+        if (static_cast<std::size_t>(bytes.size()) > kPasteLimit)
+            throw ConvertError(tooLarge().toStdString());
+        return fromText(toStd(bytes), PasteEncoding::Bytes, field);
+    }
+    if (!data->hasText()) return std::nullopt;
+    const QByteArray utf8 = data->text().toUtf8();
+    if (static_cast<std::size_t>(utf8.size()) > kPasteLimit)
+        throw ConvertError(tooLarge().toStdString());
+    return fromText(toStd(utf8), PasteEncoding::Utf8, field);
+}
+
+std::optional<Pasted> pasteFromClipboard(PasteField field) {
+    // The program's own copy held by Qt is read from Qt, without the window system.
+    if (QGuiApplication::clipboard()->ownsClipboard())
+        return pasteFromMimeData(QGuiApplication::clipboard()->mimeData(), field);
+    ClipboardFetch fetched = fetchClipboardText(1000, kPasteLimit);
+    switch (fetched.status) {
+    case ClipboardFetch::Status::Unsupported:
+        return pasteFromMimeData(QGuiApplication::clipboard()->mimeData(), field);
+    case ClipboardFetch::Status::NoText: return std::nullopt;
+    case ClipboardFetch::Status::TimedOut:
+        throw std::runtime_error("The clipboard did not answer in time; nothing was pasted");
+    case ClipboardFetch::Status::TooLarge: throw ConvertError(tooLarge().toStdString());
+    case ClipboardFetch::Status::Refused:
+        throw ConvertError("The program that holds the clipboard did not hand over its text; "
+                           "nothing was pasted");
+    case ClipboardFetch::Status::Text: break;
+    }
+    return fromText(std::move(fetched.data),
+                    fetched.utf8 ? PasteEncoding::Utf8 : PasteEncoding::Bytes, field);
+}
+
+QString pasteNote(const Pasted& pasted) {
+    QStringList parts;
+    if (pasted.breaksChanged == 1)
+        parts << QStringLiteral("a line break became a space");
+    else if (pasted.breaksChanged > 1)
+        parts << QStringLiteral("%1 line breaks became spaces").arg(pasted.breaksChanged);
+    if (pasted.nulsDropped == 1)
+        parts << QStringLiteral("a NUL byte was left out");
+    else if (pasted.nulsDropped > 1)
+        parts << QStringLiteral("%1 NUL bytes were left out").arg(pasted.nulsDropped);
+    if (parts.isEmpty()) return {};
+    QString note = QStringLiteral("Pasted: ") + parts.join(QStringLiteral("; "));
+    return note + QLatin1Char('.');
 }
 
 } // namespace zemba

@@ -1,8 +1,14 @@
 // The clipboard carries the bytes exactly: out as Latin-1 text (which X11 serves as STRING)
 // and under an 8-bit Hebrew type; in, the 8-bit type is preferred and text is mapped back.
 // Unicode text for programs that lay out Hebrew themselves goes out in reading order as
-// ordinary text (UTF8_STRING on X11).
+// ordinary text (UTF8_STRING on X11), while the 8-bit types carry the line as shown.
+//
+// On X11 what is copied is served by a small process of its own (zemba-clipboard), so that it
+// outlives the window, and a paste reads the clipboard on a connection of its own, under one
+// deadline for the whole transfer and a limit on its size.
 #pragma once
+
+#include "core/pastetext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,19 +24,28 @@ inline constexpr const char* kRawMimeType = "text/plain;charset=ISO-8859-8";
 QMimeData* bytesToMimeData(const QByteArray& bytes);
 void putBytesOnClipboard(const QByteArray& bytes);
 
-// Maps text to bytes: U+0000..U+00FF as themselves, the Unicode Hebrew letters to their Web
-// Hebrew codes. Returns false (bytes untouched) when a character has no 8-bit form.
-bool textToBytes(const QString& text, QByteArray& bytes);
+// Bytes in reading order as Unicode text: the Hebrew letters as Unicode Hebrew, other bytes
+// as their Latin-1 characters. Put on the clipboard with `shown`, the same text as the 8-bit
+// bytes that show it, for programs that take 8-bit text.
+QString unicodeText(const QByteArray& logicalBytes);
+void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& logicalBytes);
 
-// The clipboard's content as bytes; nothing when it holds no text. Throws ConvertError when
-// it holds text that cannot be written in 8-bit Web Hebrew.
-std::optional<QByteArray> bytesFromClipboard();
-std::optional<QByteArray> bytesFromMimeData(const QMimeData* data);
+// A paste for a field, under the field's rule (core/pastetext.h).
+struct Pasted {
+    QByteArray bytes;
+    std::size_t nulsDropped = 0;
+    std::size_t breaksChanged = 0;
+};
 
-// As above, for a line held in visual order: text with Unicode Hebrew letters (and no 8-bit
-// type) is taken as reading order and put into the order in which it shows.
-std::optional<QByteArray> visualBytesFromClipboard();
-std::optional<QByteArray> visualBytesFromMimeData(const QMimeData* data);
+// The clipboard's text for a field; nothing when it holds no text. Throws ConvertError with
+// a message for the user when the text cannot be pasted (no Web Hebrew form, not UTF-8, too
+// large), and std::runtime_error when the clipboard did not answer in time; the field is then
+// left as it was.
+std::optional<Pasted> pasteFromClipboard(PasteField field);
+std::optional<Pasted> pasteFromMimeData(const QMimeData* data, PasteField field);
+
+// What the rule changed, for a note beside the field; empty when it changed nothing to tell.
+QString pasteNote(const Pasted& pasted);
 
 // The line end of Unicode text on this system.
 #ifdef Q_OS_WIN
@@ -38,10 +53,5 @@ inline constexpr const char* kUnicodeLineEnd = "\r\n";
 #else
 inline constexpr const char* kUnicodeLineEnd = "\n";
 #endif
-
-// Bytes in reading order as Unicode text: the Hebrew letters as Unicode Hebrew, other bytes
-// as their Latin-1 characters; and that text put on the clipboard as its only entry.
-QString unicodeText(const QByteArray& logicalBytes);
-void putUnicodeOnClipboard(const QByteArray& logicalBytes);
 
 } // namespace zemba

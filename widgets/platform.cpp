@@ -29,10 +29,14 @@
 #endif
 
 #ifdef ZEMBA_HAVE_XCB
-#include <xcb/xcb.h>
+#include "x11/clipread.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <spawn.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+extern char** environ;
 #endif
 
 #ifdef ZEMBA_HAVE_XCB_XKB
@@ -187,6 +191,15 @@ FileKind fileKind(const QString& path) {
     return kindOf(st.st_mode);
 }
 
+FileStamp fileStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            static_cast<qint64>(st.st_ino)};
+}
+
 FileRead readRegularFile(const QString& path, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
     if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
@@ -250,6 +263,13 @@ FileKind fileKind(const QString& path) {
     return info.isFile() ? FileKind::Regular : FileKind::Other;
 }
 
+FileStamp fileStamp(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return {};
+    return {true, info.size(), info.lastModified().toMSecsSinceEpoch(),
+            info.metadataChangeTime().toMSecsSinceEpoch(), 0};
+}
+
 FileRead readRegularFile(const QString& path, qint64 limit) {
     if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
     QFile file(path);
@@ -267,71 +287,120 @@ void syncFolder(const QString&) {} // NTFS keeps a completed rename in its journ
 
 #ifdef ZEMBA_HAVE_XCB
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return a;
+ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
+    using Status = ClipboardFetch::Status;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    x11::ClipboardText text = x11::readClipboardText(nullptr, quietMs, limit);
+    ClipboardFetch fetched;
+    switch (text.status) {
+    case x11::ClipboardText::Status::Text: fetched.status = Status::Text; break;
+    case x11::ClipboardText::Status::NoText: fetched.status = Status::NoText; break;
+    case x11::ClipboardText::Status::TimedOut: fetched.status = Status::TimedOut; break;
+    case x11::ClipboardText::Status::TooLarge: fetched.status = Status::TooLarge; break;
+    case x11::ClipboardText::Status::Refused: fetched.status = Status::Refused; break;
+    case x11::ClipboardText::Status::NoServer: fetched.status = Status::Unsupported; break;
+    }
+    fetched.utf8 = text.utf8;
+    fetched.data = std::move(text.data);
+    return fetched;
 }
 
-// One question to the clipboard's owner, on a connection of its own, so that its answer, or
-// the lack of one, never stands in the way of the window system's other events.
-bool askOwner(xcb_connection_t* c, int screenNumber, int timeoutMs) {
-    const xcb_atom_t clipboard = atom(c, "CLIPBOARD");
-    const xcb_atom_t targets = atom(c, "TARGETS");
-    const xcb_atom_t property = atom(c, "ZEMBA_CLIPBOARD_PROBE");
-    if (clipboard == XCB_ATOM_NONE || targets == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
-        return true;
-    xcb_get_selection_owner_reply_t* owner =
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, clipboard), nullptr);
-    const bool hasOwner = owner && owner->owner != XCB_WINDOW_NONE;
-    std::free(owner);
-    if (!hasOwner) return true;
+namespace {
 
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem > 0; ++i) xcb_screen_next(&it);
-    if (it.rem == 0) return true;
-    const xcb_window_t window = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_convert_selection(c, window, clipboard, targets, property, XCB_CURRENT_TIME);
-    xcb_flush(c);
+// The socket to the clipboard process that holds the last copy. It stays open while the
+// program runs: the process learns from its closing that the program has ended.
+int keeperSocket = -1;
 
-    const QDeadlineTimer deadline(timeoutMs);
+QString keeperPath() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& path : {bin.filePath(QStringLiteral("zemba-clipboard")),
+                                bin.filePath(QLatin1String(ZEMBA_KEEPER_FROM_BIN))})
+        if (QFileInfo(path).isExecutable()) return path;
+    return {};
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
     for (;;) {
-        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            const bool answer = (event->response_type & 0x7F) == XCB_SELECTION_NOTIFY;
-            std::free(event);
-            if (answer) return true;
-        }
-        if (xcb_connection_has_error(c)) return true;
         const qint64 left = deadline.remainingTime();
-        if (left <= 0) return false;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return true;
+        if (left == 0) return false;
+        pollfd pfd{fd, events, 0};
+        const int n = ::poll(&pfd, 1, static_cast<int>(left));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
     }
+}
+
+bool sendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        if (!waitFor(fd, POLLOUT, QDeadlineTimer(1000))) return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Starts the clipboard process with `ours` as its standard input; the first process ends at
+// once, leaving the one that serves in the background.
+bool startKeeper(const QString& path, int theirs) {
+    const QByteArray program = QFile::encodeName(path);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, STDIN_FILENO);
+    char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
 
-bool clipboardOwnerAnswers(int timeoutMs) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    // The program's own copy is served without asking the window system.
-    if (QGuiApplication::clipboard()->ownsClipboard()) return true;
-    int screen = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screen);
-    const bool answered = xcb_connection_has_error(c) ? true : askOwner(c, screen, timeoutMs);
-    xcb_disconnect(c);
-    return answered;
+bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    const QString path = keeperPath();
+    if (path.isEmpty()) return false;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    const int ours = pair[0], theirs = pair[1];
+    const bool started = startKeeper(path, theirs);
+    ::close(theirs);
+    const QByteArray head = "ZEMBA-CLIPBOARD 1\n" + QByteArray::number(bytes.size()) + ' ' +
+                            QByteArray::number(utf8.size()) + '\n';
+    char answer[16] = {};
+    ssize_t got = 0;
+    const bool ready = started &&
+                       sendAll(ours, head.constData(), static_cast<std::size_t>(head.size())) &&
+                       sendAll(ours, bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
+                       sendAll(ours, utf8.constData(), static_cast<std::size_t>(utf8.size())) &&
+                       waitFor(ours, POLLIN, QDeadlineTimer(1000)) &&
+                       (got = ::recv(ours, answer, sizeof answer - 1, 0)) > 0 &&
+                       std::string_view(answer, static_cast<std::size_t>(got)) == "ready\n";
+    if (!ready) {
+        ::close(ours);
+        return false;
+    }
+    // The process that held the copy before ends when it sees this one take the clipboard.
+    if (keeperSocket >= 0) ::close(keeperSocket);
+    keeperSocket = ours;
+    return true;
 }
 
 #else
 
-bool clipboardOwnerAnswers(int) {
-    return true;
+ClipboardFetch fetchClipboardText(int, std::size_t) {
+    return {};
+}
+
+bool keepOnClipboard(const QByteArray&, const QByteArray&) {
+    return false;
 }
 
 #endif

@@ -1,10 +1,13 @@
 // The few things that differ between systems: where a bare file name lives, the fonts that
 // stand in for ones the system does not have, how the X server reports held keys, how files
-// are opened and synced, and asking the clipboard's owner whether it answers at all.
+// are opened and synced, and the X11 clipboard read and kept by the program's own means.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+#include <cstddef>
+#include <string>
 
 namespace zemba {
 
@@ -40,6 +43,15 @@ enum class FileKind {
 };
 FileKind fileKind(const QString& path);
 
+// What tells one version of a file from another without reading it: a save that replaces the
+// file changes it. Equal stamps of a missing file are equal too.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0, modified = 0, changed = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const QString& path);
+
 enum class ReadStatus { Missing, Read, NotRegular, TooLarge, Failed };
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
@@ -54,9 +66,21 @@ FileRead readRegularFile(const QString& path, qint64 limit);
 // Makes a completed rename in `folder` last through a power cut.
 void syncFolder(const QString& folder);
 
-// Asks the owner of the clipboard once for the formats it offers and waits up to
-// `timeoutMs` for the answer. False only when there is an owner and it did not answer in
-// time; true where the system offers no such question.
-bool clipboardOwnerAnswers(int timeoutMs);
+// The clipboard's text read from the window system on a connection of its own, each step
+// within `quietMs` of the one before and at most `limit` bytes (X11). Unsupported where the
+// toolkit's clipboard is to be read instead.
+struct ClipboardFetch {
+    enum class Status { Unsupported, NoText, Text, TimedOut, TooLarge, Refused };
+    Status status = Status::Unsupported;
+    bool utf8 = false; // Unicode text as UTF-8; otherwise 8-bit bytes
+    std::string data;
+};
+ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit);
+
+// Hands a copy to the program's clipboard process (X11), which serves `bytes` as the 8-bit
+// types and `utf8` as the Unicode ones, and keeps doing so after the program ends, until
+// another program takes the clipboard. False where there is no such process (another system,
+// or the process could not start): the toolkit's clipboard is used then.
+bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8);
 
 } // namespace zemba

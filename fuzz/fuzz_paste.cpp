@@ -1,0 +1,84 @@
+// What a paste brings into a field: whatever the clipboard holds, the main line gets no NUL,
+// CR or LF and the Mini-edit no NUL and no line break but CR LF; every other byte arrives, in
+// order; 8-bit text and the same text as UTF-8 give the same bytes; the result is never longer
+// than the paste but by the CR of a lone line end.
+#include "core/pastetext.h"
+#include "core/readingorder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void check(bool ok) {
+    if (!ok) abort();
+}
+
+bool isBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The bytes less NUL, CR, LF and spaces: what no rule touches.
+std::string plain(std::string_view s) {
+    std::string out;
+    for (const char c : s)
+        if (c != '\0' && c != ' ' && !isBreak(c)) out += c;
+    return out;
+}
+
+std::size_t count(std::string_view s, char c) {
+    return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace zemba;
+    const std::string input(reinterpret_cast<const char*>(data), size);
+
+    for (const PasteField field : {PasteField::Line, PasteField::MiniEdit}) {
+        const PastedText bytes = pasteForField(std::string(input), PasteEncoding::Bytes, field);
+        check(bytes.status == PastedText::Status::Ok && !bytes.unicodeHebrew);
+        check(bytes.nulsDropped == count(input, '\0'));
+        const std::string& out = bytes.bytes;
+        check(out.find('\0') == std::string::npos);
+        check(plain(out) == plain(input));
+        if (field == PasteField::Line) {
+            check(out.find_first_of("\r\n") == std::string::npos);
+            check(out.size() <= input.size());
+            check(count(out, ' ') == count(input, ' ') + bytes.breaksChanged);
+        } else {
+            for (std::size_t i = 0; i < out.size(); ++i) {
+                if (out[i] == '\r') check(i + 1 < out.size() && out[i + 1] == '\n');
+                if (out[i] == '\n') check(i > 0 && out[i - 1] == '\r');
+            }
+            check(out.size() <= input.size() + bytes.breaksChanged);
+        }
+
+        // The same bytes as Unicode text give the same bytes, read in reading order.
+        const PastedText unicode =
+            pasteForField(webHebrewToUtf8(input), PasteEncoding::Utf8, field);
+        check(unicode.status == PastedText::Status::Ok);
+        check(unicode.nulsDropped == bytes.nulsDropped);
+        const bool hebrew = std::any_of(input.begin(), input.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0xE0 && static_cast<unsigned char>(c) <= 0xFA;
+        });
+        check(unicode.unicodeHebrew == hebrew);
+        check(unicode.bytes ==
+              (field == PasteField::Line && hebrew ? logicalToVisual(bytes.bytes) : bytes.bytes));
+
+        // Any input as UTF-8: refused as a whole, or the bytes of the rule.
+        const PastedText any = pasteForField(std::string(input), PasteEncoding::Utf8, field);
+        if (any.status != PastedText::Status::Ok) {
+            check(any.bytes.empty());
+        } else {
+            check(any.bytes.find('\0') == std::string::npos);
+            if (field == PasteField::Line)
+                check(any.bytes.find_first_of("\r\n") == std::string::npos);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,343 @@
+// A program that takes the clipboard and answers as a faulty or unusual program would, for the
+// end-to-end tests of reading the clipboard. Usage: hostile_owner MODE [SIZE | TEXT]
+//   nul      UTF8_STRING and STRING: "a", NUL, "b", NUL, "c"
+//   lf       UTF8_STRING and STRING: "one\ntwo\r\nthree"
+//   raw      text/plain;charset=ISO-8859-8: F9 EC E5 ED, and STRING: "XXXX", so that which of
+//            the two a reader took shows
+//   nodata   lists UTF8_STRING and STRING, but never answers a request for either
+//   stall    UTF8_STRING and STRING in parts (INCR), 1,000,000 bytes announced: sends the first
+//            4096 bytes, then nothing more
+//   huge     UTF8_STRING and STRING: SIZE letters 'a' (100 MiB unless given) in parts (INCR)
+//   image    image/png only, no text
+//   badutf8  UTF8_STRING only, not valid UTF-8: "ab", C3 28 FF, " cd"
+//   ok       UTF8_STRING and STRING: TEXT, given as a well-behaved program gives it
+// Every mode answers TARGETS and TIMESTAMP, and refuses MULTIPLE and any target it does not offer.
+// Prints "owner" once it holds the clipboard, "request NAME" (the target asked for) after each
+// request has been answered as the mode answers it, and "lost" when another program takes the
+// clipboard, and then exits.
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// One target offered: its bytes, or (bytes empty) `size` letters 'a', made a part at a time.
+// The data's type is the target itself.
+struct Offer {
+    std::string target;
+    std::string bytes;
+    uint64_t size = 0;
+    xcb_atom_t atom = XCB_ATOM_NONE;
+};
+
+struct Plan {
+    std::vector<Offer> offers;
+    bool answersData = true;        // nodata: requests for the offered targets go unanswered
+    bool alwaysInParts = false;     // huge, stall: INCR whatever the size
+    uint64_t sendOnly = UINT64_MAX; // stall: the bytes sent before it falls silent
+};
+
+Offer fixed(std::string target, std::string bytes) {
+    const uint64_t size = bytes.size();
+    return {std::move(target), std::move(bytes), size};
+}
+
+Offer letters(std::string target, uint64_t count) {
+    return {std::move(target), {}, count};
+}
+
+std::optional<Plan> parse(int argc, char** argv) {
+    if (argc < 2 || argc > 3) return std::nullopt;
+    const std::string_view mode = argv[1];
+    const char* arg = argc == 3 ? argv[2] : nullptr;
+    Plan plan;
+    const auto text = [&plan](const std::string& bytes) {
+        plan.offers = {fixed("UTF8_STRING", bytes), fixed("STRING", bytes)};
+    };
+    if (mode == "huge") {
+        uint64_t size = 104857600;
+        if (arg) {
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long n = std::strtoull(arg, &end, 10);
+            // INCR announces the size in 32 bits.
+            if (*arg < '0' || *arg > '9' || *end || errno || n > UINT32_MAX) return std::nullopt;
+            size = n;
+        }
+        plan.offers = {letters("UTF8_STRING", size), letters("STRING", size)};
+        plan.alwaysInParts = true;
+        return plan;
+    }
+    if (mode == "ok") {
+        if (!arg) return std::nullopt;
+        text(arg);
+        return plan;
+    }
+    if (arg) return std::nullopt;
+    if (mode == "nul") {
+        text(std::string("a\0b\0c", 5));
+    } else if (mode == "lf") {
+        text("one\ntwo\r\nthree");
+    } else if (mode == "raw") {
+        // The word for peace in ISO-8859-8.
+        plan.offers = {fixed("text/plain;charset=ISO-8859-8", "\xF9\xEC\xE5\xED"),
+                       fixed("STRING", "XXXX")};
+    } else if (mode == "nodata") {
+        text("");
+        plan.answersData = false;
+    } else if (mode == "stall") {
+        plan.offers = {letters("UTF8_STRING", 1000000), letters("STRING", 1000000)};
+        plan.alwaysInParts = true;
+        plan.sendOnly = 4096;
+    } else if (mode == "image") {
+        plan.offers = {fixed("image/png", "\x89PNG\r\n\x1A\n")}; // a PNG file's signature
+    } else if (mode == "badutf8") {
+        plan.offers = {fixed("UTF8_STRING", "ab\xC3\x28\xFF cd")};
+    } else {
+        return std::nullopt;
+    }
+    return plan;
+}
+
+xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+}
+
+std::string atomName(xcb_connection_t* c, xcb_atom_t atom) {
+    if (atom == XCB_ATOM_NONE) return "None";
+    xcb_get_atom_name_reply_t* reply =
+        xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+    if (!reply) return "#" + std::to_string(atom);
+    std::string name(xcb_get_atom_name_name(reply),
+                     static_cast<size_t>(xcb_get_atom_name_name_length(reply)));
+    std::free(reply);
+    return name;
+}
+
+class Owner {
+public:
+    Owner(xcb_connection_t* c, xcb_timestamp_t since, Plan plan)
+        : c_(c), since_(since), plan_(std::move(plan)) {
+        clipboard_ = intern(c, "CLIPBOARD");
+        targets_ = intern(c, "TARGETS");
+        timestamp_ = intern(c, "TIMESTAMP");
+        incr_ = intern(c, "INCR");
+        for (Offer& offer : plan_.offers) offer.atom = intern(c, offer.target);
+        // A part fits one request, however large the server allows requests to be.
+        const uint64_t largest = uint64_t{xcb_get_maximum_request_length(c)} * 4 - 64;
+        partSize_ = std::min<uint64_t>(256 * 1024, largest);
+        part_.resize(partSize_);
+    }
+
+    xcb_atom_t clipboard() const { return clipboard_; }
+
+    void request(const xcb_selection_request_event_t& r) {
+        // A requestor that names no property is an old one: the target is the property.
+        const xcb_atom_t property = r.property != XCB_ATOM_NONE ? r.property : r.target;
+        const Offer* offer = nullptr;
+        for (const Offer& o : plan_.offers) {
+            if (o.atom == r.target) offer = &o;
+        }
+        if (r.selection != clipboard_) {
+            notify(r, XCB_ATOM_NONE);
+        } else if (r.target == targets_) {
+            std::vector<xcb_atom_t> list{targets_, timestamp_};
+            for (const Offer& o : plan_.offers) list.push_back(o.atom);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM, 32,
+                                static_cast<uint32_t>(list.size()), list.data());
+            notify(r, property);
+        } else if (r.target == timestamp_) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_INTEGER,
+                                32, 1, &since_);
+            notify(r, property);
+        } else if (offer && !plan_.answersData) {
+            // Silence: the requestor waits for an answer that never comes.
+        } else if (offer && !plan_.alwaysInParts && offer->size <= partSize_) {
+            const uint32_t length = static_cast<uint32_t>(offer->size);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, offer->atom, 8,
+                                length, fill(*offer, 0, length));
+            notify(r, property);
+        } else if (offer) {
+            startParts(r, property, *offer);
+        } else {
+            // Everything not offered, MULTIPLE too, is refused.
+            notify(r, XCB_ATOM_NONE);
+        }
+        xcb_flush(c_);
+    }
+
+    // The requestor deleted a property: if it was the one of the transfer in parts, the next
+    // part goes there.
+    void propertyChanged(const xcb_property_notify_event_t& e) {
+        if (!transfer_.offer || e.window != transfer_.requestor || e.atom != transfer_.property ||
+            e.state != XCB_PROPERTY_DELETE) {
+            return;
+        }
+        const Offer& offer = *transfer_.offer;
+        const uint64_t stop = std::min(offer.size, plan_.sendOnly);
+        if (transfer_.sent < stop) {
+            const uint32_t length =
+                static_cast<uint32_t>(std::min<uint64_t>(partSize_, stop - transfer_.sent));
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer_.requestor, transfer_.property,
+                                offer.atom, 8, length, fill(offer, transfer_.sent, length));
+            transfer_.sent += length;
+        } else if (transfer_.sent == offer.size) {
+            // An empty part ends the transfer.
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer_.requestor, transfer_.property,
+                                offer.atom, 8, 0, nullptr);
+            endParts();
+        }
+        // Otherwise (stall) the requestor waits for the rest, which never comes.
+        xcb_flush(c_);
+    }
+
+private:
+    struct Transfer {
+        const Offer* offer = nullptr; // none while no transfer is under way
+        xcb_window_t requestor = XCB_WINDOW_NONE;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        uint64_t sent = 0;
+    };
+
+    // The bytes [offset, offset + length) of the offer.
+    const char* fill(const Offer& offer, uint64_t offset, uint32_t length) {
+        if (!offer.bytes.empty()) return offer.bytes.data() + offset;
+        std::fill_n(part_.begin(), length, 'a');
+        return part_.data();
+    }
+
+    void notify(const xcb_selection_request_event_t& r, xcb_atom_t property) {
+        xcb_selection_notify_event_t event{};
+        event.response_type = XCB_SELECTION_NOTIFY;
+        event.time = r.time;
+        event.requestor = r.requestor;
+        event.selection = r.selection;
+        event.target = r.target;
+        event.property = property;
+        // SendEvent always sends 32 bytes, more than the structure has.
+        char bytes[32] = {};
+        std::memcpy(bytes, &event, sizeof event);
+        xcb_send_event(c_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+    }
+
+    // One transfer in parts at a time: a new one abandons the one before.
+    void startParts(const xcb_selection_request_event_t& r, xcb_atom_t property,
+                    const Offer& offer) {
+        endParts();
+        // Told of the requestor's deletions before it can make any.
+        const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, r.requestor, XCB_CW_EVENT_MASK, &mask);
+        const uint32_t announced = static_cast<uint32_t>(offer.size);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, incr_, 32, 1,
+                            &announced);
+        notify(r, property);
+        transfer_ = {&offer, r.requestor, property, 0};
+    }
+
+    void endParts() {
+        if (!transfer_.offer) return;
+        // The window may be gone by now: the error that brings is ignored.
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(c_, transfer_.requestor, XCB_CW_EVENT_MASK, &none);
+        transfer_ = {};
+    }
+
+    xcb_connection_t* c_;
+    xcb_timestamp_t since_;
+    Plan plan_;
+    xcb_atom_t clipboard_, targets_, timestamp_, incr_;
+    uint64_t partSize_;
+    std::string part_; // the part being sent, of letters made on the spot
+    Transfer transfer_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::optional<Plan> plan = parse(argc, argv);
+    if (!plan) {
+        std::fprintf(stderr, "usage: hostile_owner nul|lf|raw|nodata|stall|image|badutf8\n"
+                             "       hostile_owner huge [SIZE]\n"
+                             "       hostile_owner ok TEXT\n");
+        return 2;
+    }
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "hostile_owner: no X display\n");
+        return 1;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+
+    // The server's time now, from a change to the window's own property: the clipboard is taken
+    // at that time, and TIMESTAMP answers it.
+    const std::string_view title = "hostile_owner";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(title.size()), title.data());
+    xcb_flush(c);
+    xcb_timestamp_t since = XCB_CURRENT_TIME;
+    while (since == XCB_CURRENT_TIME) {
+        xcb_generic_event_t* event = xcb_wait_for_event(c);
+        if (!event) return 1;
+        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+            since = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
+        std::free(event);
+    }
+
+    Owner owner(c, since, std::move(*plan));
+    xcb_set_selection_owner(c, window, owner.clipboard(), since);
+    xcb_get_selection_owner_reply_t* held =
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, owner.clipboard()), nullptr);
+    const bool taken = held && held->owner == window;
+    std::free(held);
+    if (!taken) {
+        std::fprintf(stderr, "hostile_owner: could not take the clipboard\n");
+        xcb_disconnect(c);
+        return 1;
+    }
+    std::printf("owner\n");
+    std::fflush(stdout);
+
+    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+        const uint8_t type = event->response_type & 0x7F;
+        if (type == XCB_SELECTION_REQUEST) {
+            const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(event);
+            owner.request(r);
+            std::printf("request %s\n", atomName(c, r.target).c_str());
+            std::fflush(stdout);
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            owner.propertyChanged(*reinterpret_cast<xcb_property_notify_event_t*>(event));
+        } else if (type == XCB_SELECTION_CLEAR) {
+            std::free(event);
+            std::printf("lost\n");
+            std::fflush(stdout);
+            xcb_disconnect(c);
+            return 0;
+        }
+        // Errors (type 0), from requestors' windows that went away, are ignored.
+        std::free(event);
+    }
+    std::fprintf(stderr, "hostile_owner: the X connection broke\n");
+    xcb_disconnect(c);
+    return 1;
+}

@@ -1,0 +1,62 @@
+#include "xcbutil.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+
+namespace zemba::x11 {
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c, int number) {
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < number && it.rem > 0; ++i) xcb_screen_next(&it);
+    return it.rem > 0 ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+xcb_window_t makeWindow(xcb_connection_t* c, xcb_window_t root) {
+    const xcb_window_t window = xcb_generate_id(c);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                      &events);
+    return window;
+}
+
+xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline) {
+    for (;;) {
+        if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
+        if (xcb_connection_has_error(c)) return nullptr;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) return nullptr;
+        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
+        if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return nullptr;
+    }
+}
+
+xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline) {
+    // Appending nothing to a property changes nothing but still tells the time of the change.
+    const xcb_atom_t property = atom(c, "ZEMBA_TIME");
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, "");
+    xcb_flush(c);
+    while (xcb_generic_event_t* e = nextEvent(c, deadline)) {
+        xcb_timestamp_t time = XCB_CURRENT_TIME;
+        if (eventType(e) == XCB_PROPERTY_NOTIFY) {
+            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            if (p->window == window && p->atom == property) time = p->time;
+        }
+        std::free(e);
+        if (time != XCB_CURRENT_TIME) return time;
+    }
+    return XCB_CURRENT_TIME;
+}
+
+} // namespace zemba::x11

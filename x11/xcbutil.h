@@ -1,0 +1,34 @@
+// Small pieces shared by the program's own X11 clipboard code: atoms, the screen, and waiting
+// for the next event until a deadline. Plain xcb, no toolkit.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+
+namespace zemba::x11 {
+
+using Clock = std::chrono::steady_clock;
+
+// The atom of a name, made when missing; XCB_ATOM_NONE when the server does not answer.
+xcb_atom_t atom(xcb_connection_t* c, const char* name);
+
+// The root window of the screen numbered `number`, or XCB_WINDOW_NONE.
+xcb_window_t rootOf(xcb_connection_t* c, int number);
+
+// A 1x1 input-only window under the root, telling of its property changes.
+xcb_window_t makeWindow(xcb_connection_t* c, xcb_window_t root);
+
+// The next event, waiting until `deadline` at the latest; nullptr when the deadline passed or
+// the connection broke (xcb_connection_has_error tells which). The caller frees the event.
+xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline);
+
+// The server's time now, from a property change on `window` (which must tell of its property
+// changes); XCB_CURRENT_TIME when it does not come.
+xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline);
+
+inline int eventType(const xcb_generic_event_t* e) {
+    return e->response_type & 0x7F;
+}
+
+} // namespace zemba::x11

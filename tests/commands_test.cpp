@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolTip>
 
 using namespace zemba;
 using namespace zemba::testing;
@@ -301,6 +302,52 @@ TEST_F(CommandsTest, PasteOfAMegabyte) {
     c->Paste1->trigger();
     EXPECT_EQ(line().size(), big.size());
     EXPECT_EQ(c->Edit1->selStart(), 0); // the correction rewrote the line: caret at the left
+}
+
+// The line holds no NUL, CR or LF, whichever way the text comes: line breaks inside become
+// one space, a line end at the end goes, NUL bytes are left out, and a note says so. Add to
+// Favourites then keeps the phrase whole in the file.
+TEST_F(CommandsTest, PastedControlBytesFollowTheLineRule) {
+    useEnglishLanguage();
+    struct Case {
+        QMimeData* data;
+        QByteArray line;
+        QString note;
+    };
+    auto* nul = new QMimeData;
+    nul->setData(kRaw, QByteArray("a\0b\0c", 5));
+    const Case cases[] = {
+        {nul, "abc", u"Pasted: 2 NUL bytes were left out."_s},
+        {textData(u"one\ntwo\r\nthree"_s), "one two three",
+         u"Pasted: 2 line breaks became spaces."_s},
+        {textData(QString::fromUtf8("copied line\n")), "copied line", u"-"_s}, // no note
+        {textData(QString::fromUtf8(QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n2026\0", 14))),
+         "2026 \xED\xE5\xEC\xF9", u"Pasted: a line break became a space; a NUL byte was left out."_s},
+    };
+    for (const auto& [data, expected, note] : cases) {
+        QToolTip::showText(c->Edit1->mapToGlobal(QPoint()), u"-"_s, c->Edit1);
+        setClipboard(data);
+        setLine({}, 0);
+        c->Paste1->trigger();
+        EXPECT_EQ(line(), expected);
+        EXPECT_EQ(QToolTip::text(), note) << expected.toStdString();
+        c->AddtoFavourites1->trigger();
+    }
+    EXPECT_TRUE(messages.empty());
+    QFile fav(c->fhand->text());
+    ASSERT_TRUE(fav.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fav.readAll(), "abc\r\none two three\r\ncopied line\r\n2026 \xED\xE5\xEC\xF9\r\n");
+}
+
+// A paste larger than the largest file the program reads is refused whole, the line kept.
+TEST_F(CommandsTest, APasteTooLargeIsRefused) {
+    setClipboard(bytesToMimeData(QByteArray((32 << 20) + 1, 'x')));
+    setLine("keep", 2);
+    c->Paste1->trigger();
+    EXPECT_EQ(line(), "keep");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text,
+              u"The clipboard holds more than 32 MB of text; nothing was pasted."_s);
 }
 
 TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {

@@ -248,6 +248,25 @@ TEST_F(OptionsFileTest, AFileTooLargeIsReportedAndNeverWrittenOver) {
     EXPECT_EQ(readAll(path), big);
 }
 
+// A file the program writes is one the next start reads: a save that would pass the read
+// limit is refused, and the file there stays readable.
+TEST_F(OptionsFileTest, ASaveThatWouldPassTheReadLimitIsRefused) {
+    QByteArray junk = "[Editor]\r\nKeyboard=English\r\n";
+    junk += QByteArray((4 << 20) - junk.size() - 20, ';');
+    restartWith(junk);
+    const QString path = configFile("ZEMBA.INI");
+    const QString refused = u"Unable to write to "_s + path +
+                            u": it would be larger than 4 MB, more than the next start reads; "
+                            "the file is kept as it is."_s;
+    EXPECT_TRUE(c->English1->isChecked()); // read
+    c->Save1->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, refused);
+    EXPECT_EQ(readAll(path), junk);
+    restartWith(junk); // still read at the next start
+    EXPECT_TRUE(c->English1->isChecked());
+}
+
 TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) {
     // A file where the configuration folder should be: nothing can be saved there.
     QDir(config.path()).removeRecursively();
@@ -332,6 +351,56 @@ TEST_F(FavouritesTest, TooLongAPhraseIsRefused) {
     setLine(QByteArray(4095, 'x'), 0);
     c->AddtoFavourites1->trigger();
     EXPECT_EQ(c->Favorites->count(), 4);
+}
+
+// The list stays within what the next start reads: once a phrase would make the file pass
+// 32 MB, Add refuses it and the file stays as it was.
+TEST_F(FavouritesTest, AddStopsAtTheFileLimit) {
+    const QByteArray line = QByteArray(4094, 'x') + "\r\n"; // 4096 bytes a line
+    QByteArray full;
+    for (int i = 0; i < (32 << 20) / 4096; ++i) full += line;
+    favourites = full;
+    TearDown();
+    SetUp();
+    ASSERT_EQ(c->Favorites->count(), 8192);
+    for (const QByteArray& phrase : {QByteArray("ab"), QByteArray()}) {
+        messages.clear();
+        setLine(phrase, 0);
+        c->AddtoFavourites1->trigger();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  u"Unable to insert a line: the favourites file would be larger than 32 MB."_s);
+    }
+    EXPECT_EQ(c->Favorites->count(), 8192);
+    EXPECT_EQ(file(), full);
+    c->DeleteFavourite1->trigger(); // room again
+    setLine("ab", 0);
+    c->AddtoFavourites1->trigger();
+    EXPECT_EQ(c->Favorites->count(), 8192);
+    EXPECT_EQ(file().size(), full.size() - 4096 + 4);
+}
+
+// Two instances on one folder: each keeps what the other added, and what one deleted goes.
+TEST_F(FavouritesTest, TwoInstancesKeepEachOthersPhrases) {
+    auto other = std::make_unique<THMain>();
+    MainControls o(other.get());
+    setLine("x", 0);
+    c->AddtoFavourites1->trigger();
+    o.Edit1->setText("y");
+    o.AddtoFavourites1->trigger();
+    EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\nx\r\ny\r\n");
+    EXPECT_EQ(o.Favorites->phrases(), (QList<QByteArray>{"a", "", "\xF9\xEC\xE5\xED", "x", "y"}));
+    // This one deletes "a" (selected): the other's "y" stays, and this list shows it.
+    c->DeleteFavourite1->trigger();
+    EXPECT_EQ(file(), "\r\n\xF9\xEC\xE5\xED\r\nx\r\ny\r\n");
+    EXPECT_EQ(c->Favorites->phrases(), (QList<QByteArray>{"", "\xF9\xEC\xE5\xED", "x", "y"}));
+    // The other deletes "x" with autosave off, then saves: both deletions hold.
+    o.AutosaveFavourites1->trigger();
+    o.Favorites->setCurrentIndex(3);
+    o.DeleteFavourite1->trigger();
+    o.SaveFavourites1->trigger();
+    EXPECT_EQ(file(), "\r\n\xF9\xEC\xE5\xED\r\ny\r\n");
+    EXPECT_TRUE(messages.empty());
 }
 
 // A favourites file that could not be read in full is never written over: what it holds

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# A copy outlives the program, as a person sees it with xclip: zemba-clipboard serves it after
+# File, Exit and ends when another program copies; with a clipboard manager running it hands
+# the copy over and ends; it stays behind only while it holds the clipboard.
+set -u
+zemba=${1:?usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager}
+manager=${2:?usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip
+xvfb_start
+
+started=() # the programs this test starts besides Zemba: other programs' copies, the manager
+cleanup() {
+    local alive
+    mapfile -t alive < <(keepers)
+    kill "${started[@]}" "${alive[@]}" 2>/dev/null
+    xvfb_cleanup
+}
+trap cleanup EXIT
+
+keeper="$(cd "$(dirname "$zemba")" && pwd -P)/zemba-clipboard"
+[ -x "$keeper" ] || fail "no $keeper beside the program"
+[ -x "$manager" ] || fail "no clipboard manager at $manager"
+
+# The clipboard processes alive on this test's display. One that has ended may stay a zombie
+# here (nothing reaps it): it is not counted.
+keepers() {
+    local proc state
+    for proc in /proc/[0-9]*; do
+        [ "$(readlink "$proc/exe" 2>/dev/null)" = "$keeper" ] || continue
+        state=$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f1)
+        case $state in "" | Z) continue ;; esac
+        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
+        echo "${proc#/proc/}"
+    done
+}
+keepers_are() { [ "$(keepers | wc -l)" = "$1" ]; }
+
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+target_hex() { # target
+    timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' |
+        sed 's/^ //; s/ $//'
+}
+expect_target() { # what target expected-hex
+    local got
+    got=$(target_hex "$2")
+    [ "$got" = "$3" ] || fail "$1: expected $2 '$3', the clipboard gave '$got'"
+}
+
+# Another program copies text, as xclip does; it serves until something else takes the
+# clipboard.
+other_copy() { # text
+    printf '%s' "$1" | xclip -quiet -selection clipboard -t STRING -i >/dev/null 2>&1 &
+    started+=($!)
+    wait_for 10 "another program's copy in the clipboard" eval "[ \"\$(clipboard_hex)\" = '$(hex "$1")' ]"
+}
+
+# The start-up line: the Hebrew word for Hebrew, in visual order.
+shown="fa e9 f8 e1 f2"
+# Copy All gives Unicode programs the bytes as the Latin-1 letters they are in a Web Hebrew
+# font; Copy Unicode gives the Hebrew letters in reading order.
+latin1=$(hex "úéøáò")
+reading=$(hex "עברית")
+
+# Copy All, then File, Exit: the copy is still there, as 8-bit text and as Unicode, served by
+# one clipboard process, which ends when another program copies.
+zemba_start
+expect_copy "Copy All of the start-up line" "$shown" alt+y
+zemba_quit
+expect_target "after File, Exit" STRING "$shown"
+expect_target "after File, Exit" UTF8_STRING "$latin1"
+keepers_are 1 || fail "after File, Exit: clipboard processes alive: '$(keepers)', not one"
+other_copy other
+wait_for 5 "the clipboard process to end once another program copied" keepers_are 0
+
+# Copy Unicode: the line as shown for 8-bit programs, reading order for Unicode programs.
+zemba_start
+expect_copy "Copy Unicode" "$shown" ctrl+shift+c
+expect_target "Copy Unicode" UTF8_STRING "$reading"
+
+# With a clipboard manager running, File, Exit hands the copy over; the clipboard process ends
+# once the manager has it, and the manager serves the copy from then on.
+"$manager" >"$work/manager.out" 2>&1 &
+started+=($!)
+wait_file "$work/manager.out" '^manager$'
+expect_copy "Copy All with a clipboard manager running" "$shown" alt+y
+zemba_quit
+wait_for 5 "the clipboard manager to be asked to save the copy" grep -q '^saved' "$work/manager.out"
+grep -qx 'saved 5' "$work/manager.out" || fail "the manager saved: $(grep '^saved' "$work/manager.out")"
+wait_for 2 "the clipboard process to end once the manager saved the copy" keepers_are 0
+wait_file "$work/manager.out" '^owner$'
+expect_target "from the clipboard manager" STRING "$shown"
+expect_target "from the clipboard manager" UTF8_STRING "$latin1"
+kill "${started[-1]}"
+wait "${started[-1]}" 2>/dev/null
+
+# Nothing stays behind where the program's copies no longer hold the clipboard: a second copy
+# ends the process of the first, another program's copy ends the second while Zemba runs, and
+# File, Exit leaves the other program's copy alone.
+zemba_start
+expect_copy "Copy All" "$shown" alt+y
+expect_copy "Copy Unicode after Copy All" "$shown" ctrl+shift+c
+wait_for 5 "one clipboard process after two copies" keepers_are 1
+other_copy other
+wait_for 5 "the clipboard process to end once another program copied, Zemba running" keepers_are 0
+zemba_quit
+keepers_are 0 || fail "after File, Exit without the clipboard: clipboard processes alive: '$(keepers)'"
+expect_target "after File, Exit without the clipboard" STRING "$(hex other)"
+echo "PASS: copies outlived the program, went to the clipboard manager, and left nothing behind"

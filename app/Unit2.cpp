@@ -771,9 +771,20 @@ void THMain::LoadFavourites() {
     const struct {
         std::size_t leftOut, firstLeftOut;
     } load = {phrases.leftOut, phrases.firstLeftOut};
-    favouritesBase_ = phrases;
+    // Lines ended by LF or CR alone grow by a byte each when the list writes them: a file
+    // that would then pass the limit is shown, and kept as it is.
+    const bool tooLargeToWrite = phrases.fileSize() > kPhraseFileLimit;
+    favouritesBase_ = file.content;
     ui_->Favorites->setPhrases(std::move(phrases));
-    if (load.leftOut > 0) {
+    if (tooLargeToWrite) {
+        favouritesKept_ = QStringLiteral("written with CR LF line ends it would be larger than "
+                                         "%1 MB")
+                              .arg(kPhraseFileLimit >> 20);
+        reportError(QStringLiteral("The favourites file ") + favouritesPath() +
+                    QStringLiteral(" would be larger than %1 MB once saved with CR LF line ends. "
+                                   "The list shows its phrases, and the file is kept as it is.")
+                        .arg(kPhraseFileLimit >> 20));
+    } else if (load.leftOut > 0) {
         // A phrase that long is refused when it is added; the file keeps it.
         favouritesKept_ = QStringLiteral("it holds lines longer than the list takes");
         // One pass of arg() each: a path may hold "%1" itself.
@@ -803,7 +814,9 @@ void THMain::mergeFavouritesOnDisk() {
     const PhraseRun theirs = loadPhraseRun(
         std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
     if (theirs.leftOut > 0) refuse(QStringLiteral(": it holds lines longer than the list takes"));
-    PhraseRun merged = mergePhrases(favouritesBase_, ui_->Favorites->phraseRun(), theirs);
+    const PhraseRun base = loadPhraseRun(std::string_view(
+        favouritesBase_.constData(), static_cast<std::size_t>(favouritesBase_.size())));
+    PhraseRun merged = mergePhrases(base, ui_->Favorites->phraseRun(), theirs);
     if (merged.fileSize() > kPhraseFileLimit)
         refuse(QStringLiteral(": with the phrases added here it would be larger than %1 MB")
                    .arg(kPhraseFileLimit >> 20));
@@ -831,10 +844,14 @@ void THMain::SaveFavourites() {
     // Another instance may have saved the file since: what it added stays, what this one
     // deleted goes.
     mergeFavouritesOnDisk();
-    const PhraseRun& phrases = ui_->Favorites->phraseRun();
-    saveFile(favouritesPath(), QByteArray::fromStdString(writePhrases(phrases)),
-             {"Cannot create file %1", "Stream write error"});
-    favouritesBase_ = phrases;
+    const QByteArray written = QByteArray::fromStdString(writePhrases(ui_->Favorites->phraseRun()));
+    if (written.size() > kPhrasesReadLimit)
+        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
+                        QStringLiteral(": it would be larger than %1 MB, more than the next "
+                                       "start reads; the file is kept as it is")
+                            .arg(kPhraseFileLimit >> 20));
+    saveFile(favouritesPath(), written, {"Cannot create file %1", "Stream write error"});
+    favouritesBase_ = written;
     favouritesStamp_ = fileStamp(favouritesPath());
 }
 

@@ -146,9 +146,9 @@ private:
     // Why the favourites file is kept as it is; empty while it may be saved. A file that
     // could not be read in full at start-up is never written over.
     QString favouritesKept_;
-    // The list as this instance last read or wrote the favourites file, and the file's stamp
-    // then: a file that changed since was saved by another instance, and is merged with.
-    PhraseRun favouritesBase_;
+    // The favourites file as this instance last read or wrote it, and its stamp then: a file
+    // that changed since was saved by another instance, and is merged with.
+    QByteArray favouritesBase_;
     FileStamp favouritesStamp_;
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.

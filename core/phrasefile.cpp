@@ -42,7 +42,11 @@ PhraseRun loadPhraseRun(std::string_view content) {
     PhraseRun run;
     std::size_t number = 0;
     withoutNuls(content, [&](std::string_view text) {
+        // Sized once: a file of many short lines would otherwise be copied as the lists grow.
+        std::size_t lines = 0;
+        forEachLine(text, [&](std::string_view) { ++lines; });
         run.bytes.reserve(text.size());
+        run.ends.reserve(lines);
         forEachLine(text, [&](std::string_view line) {
             ++number;
             if (line.size() <= kPhraseLimit) {
@@ -52,7 +56,6 @@ PhraseRun loadPhraseRun(std::string_view content) {
             }
         });
     });
-    run.ends.shrink_to_fit();
     return run;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,11 @@ struct PhraseLoad {
 PhraseLoad loadPhrases(std::string_view content);
 
 // The same phrases end to end in one string, phrase i ending at ends[i]: one allocation for
-// the lot, for long lists.
+// the lot, and four bytes a phrase besides its text. A run holds no more than a favourites file
+// can (kPhraseFileLimit), so its offsets fit in 32 bits.
 struct PhraseRun {
     std::string bytes;
-    std::vector<std::size_t> ends;
+    std::vector<std::uint32_t> ends;
     std::size_t leftOut = 0;
     std::size_t firstLeftOut = 0;
 
@@ -46,7 +48,7 @@ struct PhraseRun {
     }
     void append(std::string_view phrase) {
         bytes.append(phrase);
-        ends.push_back(bytes.size());
+        ends.push_back(static_cast<std::uint32_t>(bytes.size()));
     }
     // The size of the file these phrases are written as.
     std::size_t fileSize() const { return bytes.size() + 2 * ends.size(); }

@@ -322,7 +322,8 @@ TEST_F(CommandsTest, PastedControlBytesFollowTheLineRule) {
          u"Pasted: 2 line breaks became spaces."_s},
         {textData(QString::fromUtf8("copied line\n")), "copied line", u"-"_s}, // no note
         {textData(QString::fromUtf8(QByteArray("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n2026\0", 14))),
-         "2026 \xED\xE5\xEC\xF9", u"Pasted: a line break became a space; a NUL byte was left out."_s},
+         "2026 \xED\xE5\xEC\xF9",
+         u"Pasted: a line break became a space; a NUL byte was left out."_s},
     };
     for (const auto& [data, expected, note] : cases) {
         QToolTip::showText(c->Edit1->mapToGlobal(QPoint()), u"-"_s, c->Edit1);

@@ -90,7 +90,8 @@ bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
     run_.bytes.erase(start, removed);
     ends.erase(ends.begin() + static_cast<std::ptrdiff_t>(first),
                ends.begin() + static_cast<std::ptrdiff_t>(last));
-    for (std::size_t i = first; i < ends.size(); ++i) ends[i] -= removed;
+    for (std::size_t i = first; i < ends.size(); ++i)
+        ends[i] -= static_cast<std::uint32_t>(removed);
     endRemoveRows();
     return true;
 }

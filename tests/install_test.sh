@@ -18,6 +18,7 @@ rm -f "$stage.log"
 
 expected=$(
     echo usr/bin/zemba
+    echo usr/libexec/zemba/zemba-clipboard
     echo usr/share/applications/org.zemba.Zemba.desktop
     echo usr/share/metainfo/org.zemba.Zemba.metainfo.xml
     for size in 16 22 24 32 48 64 128 256; do

@@ -24,7 +24,8 @@ done
 grep -qiE '(^|[ ,])(fonts-|ttf-|otf-)' <<<"$depends" && fail "Depends names a font package: $depends"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-for path in /usr/bin/zemba /usr/share/applications/org.zemba.Zemba.desktop \
+for path in /usr/bin/zemba /usr/libexec/zemba/zemba-clipboard \
+    /usr/share/applications/org.zemba.Zemba.desktop \
     /usr/share/metainfo/org.zemba.Zemba.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/org.zemba.Zemba.svg \
     /usr/share/icons/hicolor/48x48/apps/org.zemba.Zemba.png /usr/share/man/man1/zemba.1.gz \

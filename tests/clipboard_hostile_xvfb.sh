@@ -61,6 +61,7 @@ cases=(
     "stall||box|box"
     "raw||f9 ec e5 ed|f9 ec e5 ed"
     "huge||box|box"
+    "liar||box|box"
     "ok|שלום|ed e5 ec f9|f9 ec e5 ed"
     "badutf8||box|box"
     "image||none|none"
@@ -92,7 +93,7 @@ check_paste() { # where window mode expected now copy-key
             ;;
     esac
     kill -0 "$app" 2>/dev/null || fail "$mode, $where: the program ended"
-    [ "$mode" = huge ] && check_peak "$mode, $where"
+    case $mode in huge | liar) check_peak "$mode, $where" ;; esac
     xdotool windowfocus --sync "$win" # a message box answered leaves the focus nowhere
     expect_copy "$mode, $where" "$want" "$copykey"
 }

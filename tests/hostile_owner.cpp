@@ -8,6 +8,7 @@
 //   stall    UTF8_STRING and STRING in parts (INCR), 1,000,000 bytes announced: sends the first
 //            4096 bytes, then nothing more
 //   huge     UTF8_STRING and STRING: SIZE letters 'a' (100 MiB unless given) in parts (INCR)
+//   liar     as huge, but the transfer in parts announces 16 bytes
 //   image    image/png only, no text
 //   badutf8  UTF8_STRING only, not valid UTF-8: "ab", C3 28 FF, " cd"
 //   ok       UTF8_STRING and STRING: TEXT, given as a well-behaved program gives it
@@ -45,6 +46,7 @@ struct Plan {
     bool answersData = true;        // nodata: requests for the offered targets go unanswered
     bool alwaysInParts = false;     // huge, stall: INCR whatever the size
     uint64_t sendOnly = UINT64_MAX; // stall: the bytes sent before it falls silent
+    uint64_t announce = UINT64_MAX; // liar: the size a transfer in parts announces, if less
 };
 
 Offer fixed(std::string target, std::string bytes) {
@@ -64,7 +66,7 @@ std::optional<Plan> parse(int argc, char** argv) {
     const auto text = [&plan](const std::string& bytes) {
         plan.offers = {fixed("UTF8_STRING", bytes), fixed("STRING", bytes)};
     };
-    if (mode == "huge") {
+    if (mode == "huge" || mode == "liar") {
         uint64_t size = 104857600;
         if (arg) {
             char* end = nullptr;
@@ -76,6 +78,7 @@ std::optional<Plan> parse(int argc, char** argv) {
         }
         plan.offers = {letters("UTF8_STRING", size), letters("STRING", size)};
         plan.alwaysInParts = true;
+        if (mode == "liar") plan.announce = 16;
         return plan;
     }
     if (mode == "ok") {
@@ -242,7 +245,7 @@ private:
         // Told of the requestor's deletions before it can make any.
         const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(c_, r.requestor, XCB_CW_EVENT_MASK, &mask);
-        const uint32_t announced = static_cast<uint32_t>(offer.size);
+        const auto announced = static_cast<uint32_t>(std::min(offer.size, plan_.announce));
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, incr_, 32, 1,
                             &announced);
         notify(r, property);
@@ -272,7 +275,7 @@ int main(int argc, char** argv) {
     std::optional<Plan> plan = parse(argc, argv);
     if (!plan) {
         std::fprintf(stderr, "usage: hostile_owner nul|lf|raw|nodata|stall|image|badutf8\n"
-                             "       hostile_owner huge [SIZE]\n"
+                             "       hostile_owner huge|liar [SIZE]\n"
                              "       hostile_owner ok TEXT\n");
         return 2;
     }

@@ -5,6 +5,8 @@
 // it holds. Once the program it saved from has let go of the clipboard, it takes the clipboard
 // itself, prints "owner", and serves TARGETS, STRING and UTF8_STRING from what it saved until
 // another program takes it ("lost"). It runs until killed.
+#include "x11/xcbutil.h"
+
 #include <xcb/xcb.h>
 
 #include <cerrno>
@@ -242,17 +244,7 @@ private:
     }
 
     void notify(const xcb_selection_request_event_t& r, xcb_atom_t property) {
-        xcb_selection_notify_event_t event{};
-        event.response_type = XCB_SELECTION_NOTIFY;
-        event.time = r.time;
-        event.requestor = r.requestor;
-        event.selection = r.selection;
-        event.target = r.target;
-        event.property = property;
-        // SendEvent always sends 32 bytes, more than the structure has.
-        char bytes[32] = {};
-        std::memcpy(bytes, &event, sizeof event);
-        xcb_send_event(c_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+        zemba::x11::notifyRequestor(c_, r, property);
     }
 
     // The next event, or nullptr once the deadline has passed or the connection broke.

@@ -16,6 +16,8 @@
 // Prints "owner" once it holds the clipboard, "request NAME" (the target asked for) after each
 // request has been answered as the mode answers it, and "lost" when another program takes the
 // clipboard, and then exits.
+#include "x11/xcbutil.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -225,17 +227,7 @@ private:
     }
 
     void notify(const xcb_selection_request_event_t& r, xcb_atom_t property) {
-        xcb_selection_notify_event_t event{};
-        event.response_type = XCB_SELECTION_NOTIFY;
-        event.time = r.time;
-        event.requestor = r.requestor;
-        event.selection = r.selection;
-        event.target = r.target;
-        event.property = property;
-        // SendEvent always sends 32 bytes, more than the structure has.
-        char bytes[32] = {};
-        std::memcpy(bytes, &event, sizeof event);
-        xcb_send_event(c_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+        zemba::x11::notifyRequestor(c_, r, property);
     }
 
     // One transfer in parts at a time: a new one abandons the one before.

@@ -264,14 +264,7 @@ private:
             done = r.target == multiple_ ? serveMultiple(r.requestor, property)
                                          : write(r.requestor, r.target, property, true);
         }
-        xcb_selection_notify_event_t n{};
-        n.response_type = XCB_SELECTION_NOTIFY;
-        n.time = r.time;
-        n.requestor = r.requestor;
-        n.selection = r.selection;
-        n.target = r.target;
-        n.property = done ? property : xcb_atom_t{XCB_ATOM_NONE};
-        xcb_send_event(c_, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char*>(&n));
+        notifyRequestor(c_, r, done ? property : xcb_atom_t{XCB_ATOM_NONE});
     }
 
     // MULTIPLE: the property holds pairs of target and property; each is written, and a pair

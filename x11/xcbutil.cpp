@@ -59,4 +59,19 @@ xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time
     return XCB_CURRENT_TIME;
 }
 
+void notifyRequestor(xcb_connection_t* c, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property) {
+    xcb_selection_notify_event_t event{};
+    event.response_type = XCB_SELECTION_NOTIFY;
+    event.time = request.time;
+    event.requestor = request.requestor;
+    event.selection = request.selection;
+    event.target = request.target;
+    event.property = property;
+    // A sent event is always 32 bytes, more than this one's structure holds.
+    char bytes[32] = {};
+    std::memcpy(bytes, &event, sizeof event);
+    xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, bytes);
+}
+
 } // namespace zemba::x11

@@ -27,6 +27,11 @@ xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline);
 // changes); XCB_CURRENT_TIME when it does not come.
 xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline);
 
+// Answers a selection request: the data is in `property` of the requestor, or, with
+// XCB_ATOM_NONE, the request is refused.
+void notifyRequestor(xcb_connection_t* c, const xcb_selection_request_event_t& request,
+                     xcb_atom_t property);
+
 inline int eventType(const xcb_generic_event_t* e) {
     return e->response_type & 0x7F;
 }

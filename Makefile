@@ -39,9 +39,10 @@ CI_SOAK_EVENTS ?= 20000
 # Building and running; the Web Hebrew fonts are made from fonts-liberation2 with fontTools.
 PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugins \
 	fontconfig fonts-freefont-ttf fonts-dejavu-core python3 python3-fonttools fonts-liberation2 \
-	libxcb1-dev libxcb-xkb-dev libfontconfig-dev
+	libxcb1-dev libxcb-xkb-dev libfontconfig-dev libicu-dev
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
+	libfribidi-dev pango1.0-tools \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
 	libxcb-damage0-dev libxcb-xtest0-dev time valgrind

@@ -532,7 +532,9 @@ void THMain::Copy1Click() {
 // themselves; programs that take 8-bit text get the line as shown, as with Copy All.
 void THMain::CopyUnicode1Click() {
     const QByteArray shown = ui_->Edit1->text();
-    putUnicodeOnClipboard(shown, toBytes(visualToLogical(shown.toStdString())));
+    const std::u16string text = readingOrderOf(shown.toStdString());
+    putUnicodeOnClipboard(shown,
+                          QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void THMain::Paste1Click() {

@@ -39,98 +39,118 @@ std::size_t decodeUtf8(const unsigned char* p, std::size_t left, char32_t& c) {
     return n;
 }
 
-// Unicode text to bytes in place: each character gives one byte, so the bytes never outrun
-// the text they are read from.
-PastedText::Status utf8ToBytes(std::string& text, bool& hebrew) {
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t r = 0, w = 0;
-    while (r < size) {
+// Unicode text as UTF-16, each character checked: Latin-1, a Hebrew letter, or a control that
+// steers the direction of text (applied, then left out).
+PastedText::Status decodeText(std::string_view utf8, std::u16string& text, bool& hebrew,
+                              bool& controls) {
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    text.reserve(utf8.size());
+    for (std::size_t r = 0; r < utf8.size();) {
         char32_t c = 0;
-        const std::size_t n = decodeUtf8(in + r, size - r, c);
+        const std::size_t n = decodeUtf8(in + r, utf8.size() - r, c);
         if (n == 0) return PastedText::Status::InvalidUtf8;
-        if (c <= 0xFF) {
-            text[w++] = static_cast<char>(c);
-        } else if (isUnicodeHebrewLetter(c)) {
-            text[w++] = static_cast<char>(letterOfUnicode(c));
+        if (isUnicodeHebrewLetter(c))
             hebrew = true;
-        } else {
+        else if (isBidiControl(c))
+            controls = true;
+        else if (c > 0xFF)
             return PastedText::Status::NoWebHebrewForm;
-        }
+        text.push_back(static_cast<char16_t>(c));
         r += n;
     }
-    text.resize(w);
     return PastedText::Status::Ok;
+}
+
+template <class Text> std::size_t removeNuls(Text& text) {
+    const auto nul = std::remove(text.begin(), text.end(), typename Text::value_type{0});
+    const auto n = static_cast<std::size_t>(text.end() - nul);
+    text.erase(nul, text.end());
+    return n;
+}
+
+template <class Text>
+void applyFieldRule(Text& text, PasteField field, std::size_t& nulsDropped,
+                    std::size_t& breaksChanged) {
+    using Char = typename Text::value_type;
+    const Char cr = kCr, lf = kLf;
+    nulsDropped += removeNuls(text);
+    const std::size_t size = text.size();
+    if (field == PasteField::Line) {
+        std::size_t w = 0, contentEnd = 0, spaces = 0;
+        for (std::size_t r = 0; r < size; ++r) {
+            const Char b = text[r];
+            if (b == cr || b == lf) {
+                if (b == cr && r + 1 < size && text[r + 1] == lf) ++r;
+                text[w++] = Char(' ');
+                ++spaces;
+            } else {
+                text[w++] = b;
+                contentEnd = w;
+                breaksChanged += spaces;
+                spaces = 0;
+            }
+        }
+        // Breaks after the last character end the text; they are left out.
+        text.resize(contentEnd);
+        return;
+    }
+    std::size_t lone = 0;
+    for (std::size_t r = 0; r < size; ++r) {
+        if (text[r] == cr && r + 1 < size && text[r + 1] == lf)
+            ++r;
+        else if (text[r] == cr || text[r] == lf)
+            ++lone;
+    }
+    if (lone == 0) return;
+    breaksChanged += lone;
+    Text out;
+    out.reserve(size + lone);
+    for (std::size_t r = 0; r < size; ++r) {
+        const Char b = text[r];
+        if (b == cr || b == lf) {
+            out.push_back(cr);
+            out.push_back(lf);
+            if (b == cr && r + 1 < size && text[r + 1] == lf) ++r;
+        } else {
+            out.push_back(b);
+        }
+    }
+    text = std::move(out);
 }
 
 } // namespace
 
 void keepFieldRule(std::string& bytes, PasteField field, std::size_t& nulsDropped,
                    std::size_t& breaksChanged) {
-    const auto nul = std::remove(bytes.begin(), bytes.end(), '\0');
-    nulsDropped += static_cast<std::size_t>(bytes.end() - nul);
-    bytes.erase(nul, bytes.end());
-
-    const std::size_t size = bytes.size();
-    if (field == PasteField::Line) {
-        std::size_t w = 0, contentEnd = 0, spaces = 0;
-        for (std::size_t r = 0; r < size; ++r) {
-            const char b = bytes[r];
-            if (b == kCr || b == kLf) {
-                if (b == kCr && r + 1 < size && bytes[r + 1] == kLf) ++r;
-                bytes[w++] = ' ';
-                ++spaces;
-            } else {
-                bytes[w++] = b;
-                contentEnd = w;
-                breaksChanged += spaces;
-                spaces = 0;
-            }
-        }
-        // Breaks after the last byte of text end the text; they are left out.
-        bytes.resize(contentEnd);
-        return;
-    }
-
-    std::size_t lone = 0;
-    for (std::size_t r = 0; r < size; ++r) {
-        if (bytes[r] == kCr && r + 1 < size && bytes[r + 1] == kLf)
-            ++r;
-        else if (bytes[r] == kCr || bytes[r] == kLf)
-            ++lone;
-    }
-    if (lone == 0) return;
-    breaksChanged += lone;
-    std::string out;
-    out.reserve(size + lone);
-    for (std::size_t r = 0; r < size; ++r) {
-        const char b = bytes[r];
-        if (b == kCr && r + 1 < size && bytes[r + 1] == kLf) {
-            out += "\r\n";
-            ++r;
-        } else if (b == kCr || b == kLf) {
-            out += "\r\n";
-        } else {
-            out += b;
-        }
-    }
-    bytes = std::move(out);
+    applyFieldRule(bytes, field, nulsDropped, breaksChanged);
 }
 
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field) {
     PastedText pasted;
-    pasted.bytes = std::move(data);
-    if (encoding == PasteEncoding::Utf8) {
-        pasted.status = utf8ToBytes(pasted.bytes, pasted.unicodeHebrew);
-        if (pasted.status != PastedText::Status::Ok) {
-            pasted.bytes.clear();
-            pasted.unicodeHebrew = false;
-            return pasted;
-        }
+    if (encoding == PasteEncoding::Bytes) {
+        pasted.bytes = std::move(data);
+        applyFieldRule(pasted.bytes, field, pasted.nulsDropped, pasted.breaksChanged);
+        return pasted;
     }
-    keepFieldRule(pasted.bytes, field, pasted.nulsDropped, pasted.breaksChanged);
-    if (field == PasteField::Line && pasted.unicodeHebrew)
-        pasted.bytes = logicalToVisual(pasted.bytes);
+    std::u16string text;
+    bool controls = false;
+    pasted.status = decodeText(data, text, pasted.unicodeHebrew, controls);
+    std::string().swap(data); // the UTF-8 is no longer needed
+    if (pasted.status != PastedText::Status::Ok) {
+        pasted.unicodeHebrew = false;
+        return pasted;
+    }
+    applyFieldRule(text, field, pasted.nulsDropped, pasted.breaksChanged);
+    // The line shows the text as a right-to-left paragraph shows it, the controls applied;
+    // elsewhere they are left out.
+    if (field == PasteField::Line && (pasted.unicodeHebrew || controls))
+        text = shownIn(text, Paragraph::RightToLeft);
+    pasted.bytes.reserve(text.size());
+    for (const char16_t c : text) {
+        if (isBidiControl(c)) continue;
+        pasted.bytes.push_back(
+            static_cast<char>(isUnicodeHebrewLetter(c) ? letterOfUnicode(c) : c));
+    }
     return pasted;
 }
 

@@ -43,8 +43,10 @@ struct PastedText {
 };
 
 // The text for the field, taken over from `data`. 8-bit text and the Mini-edit's text stay in
-// the order in which they came; Unicode text with Hebrew letters for the main line is taken as
-// reading order and put into the order in which it shows (the line holds visual order).
+// the order in which they came. Unicode text for the main line that holds Hebrew letters or
+// direction controls (marks, embeddings, isolates) is taken as reading order and put into the
+// order in which a right-to-left paragraph shows it (the line holds visual order), the
+// controls applied; elsewhere the controls are left out.
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field);
 
 // Applies the field's rule to bytes in place, counting what it changed.

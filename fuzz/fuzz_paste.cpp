@@ -1,15 +1,20 @@
 // What a paste brings into a field: whatever the clipboard holds, the main line gets no NUL,
 // CR or LF and the Mini-edit no NUL and no line break but CR LF; every other byte arrives, in
 // order; 8-bit text and the same text as UTF-8 give the same bytes; the result is never longer
-// than the paste but by the CR of a lone line end.
+// than the paste but by the CR of a lone line end. And the round trip of Copy Unicode: the input
+// as a line, copied, is shown by GNU FriBidi exactly as the line (paragraph right to left, and
+// direction from the text), and pasted back gives the line.
 #include "core/pastetext.h"
 #include "core/readingorder.h"
+
+#include <fribidi.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,29 @@ std::string plain(std::string_view s) {
 
 std::size_t count(std::string_view s, char c) {
     return static_cast<std::size_t>(std::count(s.begin(), s.end(), c));
+}
+
+// Controls that show nothing and have no direction (boundary neutrals: most C0 and C1 controls,
+// the soft hyphen): where a program puts them is its own affair, so they are not compared.
+bool boundaryNeutral(char16_t c) {
+    return c <= 0x08 || (c >= 0x0E && c <= 0x1B) || (c >= 0x7F && c <= 0x84) ||
+           (c >= 0x86 && c <= 0x9F) || c == 0xAD;
+}
+
+std::u16string withoutBoundaryNeutrals(std::u16string text) {
+    std::erase_if(text, boundaryNeutral);
+    return text;
+}
+
+std::u16string fribidiShows(const std::u16string& text, FriBidiParType direction) {
+    if (text.empty()) return {};
+    std::vector<FriBidiChar> in(text.begin(), text.end()), out(text.size() + 1);
+    fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &direction, out.data(),
+                    nullptr, nullptr, nullptr);
+    std::u16string shown;
+    for (std::size_t i = 0; i < in.size(); ++i)
+        if (!zemba::isBidiControl(out[i])) shown.push_back(static_cast<char16_t>(out[i]));
+    return shown;
 }
 
 } // namespace
@@ -80,5 +108,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 check(any.bytes.find_first_of("\r\n") == std::string::npos);
         }
     }
+    // Copy Unicode of the input as a line, without the bytes a line cannot hold and without
+    // the controls that end a paragraph or a segment in Unicode text (0x1C-0x1E and 0x85; tab,
+    // 0x0B and 0x1F): a right-to-left paragraph puts the segments between them from right to
+    // left whatever marks stand in them, and each program splits paragraphs its own way.
+    std::string line = input;
+    std::erase_if(line, [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b == 0 || isBreak(c) || (b >= 0x1C && b <= 0x1F) || b == 0x85 || b == 0x09 ||
+               b == 0x0B;
+    });
+    const std::u16string copied = readingOrderOf(line);
+    const std::u16string shown = unicodeOfBytes(line);
+    check(withoutBoundaryNeutrals(fribidiShows(copied, FRIBIDI_PAR_RTL)) ==
+          withoutBoundaryNeutrals(shown));
+    check(withoutBoundaryNeutrals(fribidiShows(copied, FRIBIDI_PAR_ON)) ==
+          withoutBoundaryNeutrals(shown));
+    check(pasteForField(toUtf8(copied), PasteEncoding::Utf8, PasteField::Line).bytes == line);
     return 0;
 }

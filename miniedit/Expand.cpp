@@ -146,7 +146,7 @@ void Ttwind::CopyUnicodeClick() {
     // 8-bit programs get what Copy All gives: the lines as shown.
     putUnicodeOnClipboard(
         QByteArray::fromStdString(EngMemo.view()),
-        QByteArray::fromStdString(reversedLinesToLogical(EngMemo.logical(), kUnicodeLineEnd)));
+        QString::fromStdString(reversedLinesToUnicode(EngMemo.logical(), kUnicodeLineEnd)));
 }
 
 void Ttwind::ClearClick() {

@@ -1,5 +1,11 @@
+// The reading order of Copy Unicode and Unicode paste, checked against an independent
+// implementation of the bidirectional algorithm: GNU FriBidi must show what Copy Unicode gives
+// exactly as Zemba shows the line, with the paragraph right to left and with its direction
+// taken from the text.
+#include "core/pastetext.h"
 #include "core/readingorder.h"
 
+#include <fribidi.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -24,65 +30,144 @@ std::string wh(std::string_view utf8) {
     return out;
 }
 
+std::u16string withoutControls(std::u16string text) {
+    std::erase_if(text, [](char16_t c) { return isBidiControl(c); });
+    return text;
+}
+
+// How FriBidi shows the text: left to right, mirrored where it reads right to left, the
+// controls left out.
+std::u16string fribidiShows(const std::u16string& text, FriBidiParType direction) {
+    std::vector<FriBidiChar> in(text.begin(), text.end()), out(text.size() + 1);
+    if (text.empty()) return {};
+    fribidi_log2vis(in.data(), static_cast<FriBidiStrIndex>(in.size()), &direction, out.data(),
+                    nullptr, nullptr, nullptr);
+    std::u16string shown(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(in.size()));
+    return withoutControls(shown);
+}
+
+// Shown as the line in both kinds of program: paragraph right to left, and from the text.
+::testing::AssertionResult showsEverywhereAs(const std::u16string& copied,
+                                             std::string_view visual) {
+    const std::u16string line = unicodeOfBytes(visual);
+    for (const auto& [direction, name] : {std::pair{FRIBIDI_PAR_RTL, "right to left"},
+                                          std::pair{FRIBIDI_PAR_ON, "from the text"}}) {
+        if (fribidiShows(copied, direction) != line)
+            return ::testing::AssertionFailure()
+                   << "shown " << name << " as '" << toUtf8(fribidiShows(copied, direction))
+                   << "', not '" << toUtf8(line) << "'; copied '" << toUtf8(copied) << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 struct Case {
     const char* visual;  // as the line shows it, left to right
-    const char* logical; // in reading order
+    const char* reading; // the copy less its marks; nullptr where only how it shows matters
 };
 
-// Lines with one reading: each way gives the other.
 const Case kCases[] = {
     {"", ""},
-    {"123 םולש", "שלום 123"},
-    {"םלוע abc 123 םולש", "שלום abc 123 עולם"}, // a Latin word and a number inside Hebrew
-    {"3.14 איה 12:30 העשה", "השעה 12:30 היא 3.14"},
+    // Numbers beside Hebrew.
+    {"2026 הנש", "שנה 2026"},
+    {"-5 סוטלא", "אלטוס 5-"}, // a sign read after its number shows on its left
+    {"3.14 איה", "היא 3.14"},
+    {"1,000 םולש", "שלום 1,000"},
+    {"12:30 העשה", "השעה 12:30"},
+    {"(50%) לוז", "זול (50%)"},
+    {"+972-3-1234567 ןופלט", "טלפון 972-3-1234567+"},
+    {"16/12/2026 ךיראת", "תאריך 16/12/2026"},
+    // Latin words and phrases, brackets and quotes.
+    {"םלוע abc 123 םולש", "שלום abc 123 עולם"},
     {"e-mail חלש", "שלח e-mail"},
     {"New York -ל", "ל- New York"},
-    {"לוז (50%) ריחמ", "מחיר (50%) זול"},
     {"(םולש)", "(שלום)"}, // brackets that read right to left are mirrored
     {"[א] {ב} <ג>", "<ג> {ב} [א]"},
     {"«םולש»", "«שלום»"},
-    {"(abc) םולש", "שלום (abc)"}, // Latin text in brackets after Hebrew
-    {"abc (def) םולש", "שלום abc (def)"},
-    {"  םולש ", " שלום  "}, // spaces at both ends
+    {"\"םולש\" רמא", "אמר \"שלום\""},
+    {"(abc) םולש", "שלום (abc)"},
+    {"2026 (םולש) Qt 6", "Qt 6 (שלום) 2026"}, // the reading starts with Latin: a mark first
+    {"Hello םולש", "שלום Hello"},
+    {"abc 12 םולש", "שלום abc 12"}, // a number after a Latin word stays with it
+    // Punctuation and spaces at both ends.
+    {"  םולש ", " שלום  "},
+    {"!םולש", "שלום!"},
+    {"?המ .ןכ", "כן. מה?"},
+    // No Hebrew: as typed.
+    {"3 apples", "3 apples"},
+    {"1. Intro", "1. Intro"},
+    {"Hello world!", "Hello world!"},
+    {"-5", "-5"},
+    {"2026", "2026"},
     {" 12 ", " 12 "},
-    {"2026", "2026"}, // digits only
-    {"12 34", "34 12"},
-    {"1,000,000", "1,000,000"},
-    {"abc def", "abc def"},
-    {"5-", "-5"},                 // a sign before a number reads on its right
-    {"א ב\r\n1 ג", "ב א\r\nג 1"}, // each line on its own
-    {"\u00A0×°", "°×\u00A0"},
+    {"12 34", "12 34"},
+    {"(a)", "(a)"},
+    {"\u00A0×°", "\u00A0×°"},
+    // Lines no plain reading shows: digits to the left of a Latin word, lone brackets facing
+    // each other.
+    {"12abc םולש", nullptr},
+    {") א (", nullptr},
+    {"(א( ב", nullptr},
+    {"a) ב (b", nullptr},
 };
 
 } // namespace
 
-TEST(ReadingOrder, BothWays) {
-    for (const auto& [visual, logical] : kCases) {
-        EXPECT_EQ(visualToLogical(wh(visual)), wh(logical)) << visual;
-        EXPECT_EQ(logicalToVisual(wh(logical)), wh(visual)) << logical;
+TEST(ReadingOrder, CopiesShowAsTheLineEverywhere) {
+    for (const auto& [visual, reading] : kCases) {
+        const std::string line = wh(visual);
+        const std::u16string copied = readingOrderOf(line);
+        EXPECT_TRUE(showsEverywhereAs(copied, line)) << visual;
+        if (reading) {
+            EXPECT_EQ(toUtf8(withoutControls(copied)), reading) << visual;
+        }
     }
 }
 
-TEST(ReadingOrder, AVisualLineWithTwoReadingsIsReadWithItsRunsTogether) {
-    // "abc" and "12" may be two runs in the other order: both readings show the same line.
-    const std::string visual = wh("abc 12 םולש");
-    EXPECT_EQ(logicalToVisual(wh("שלום 12 abc")), visual);
-    EXPECT_EQ(logicalToVisual(wh("שלום abc 12")), visual);
-    EXPECT_EQ(visualToLogical(visual), wh("שלום abc 12"));
+TEST(ReadingOrder, MarksOnlyWhereNeeded) {
+    // A plain Hebrew line needs none; one read from Latin starts with a right-to-left mark;
+    // a line without Hebrew is copied as it stands.
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("123 םולש"))), "שלום 123");
+    EXPECT_EQ(readingOrderOf(wh("2026 (םולש) Qt 6")).front(), u'\u200F');
+    EXPECT_EQ(toUtf8(readingOrderOf("Hello")), "Hello");
+    EXPECT_EQ(toUtf8(readingOrderOf("12:30")), "12:30");
 }
 
-TEST(ReadingOrder, ShownLinesComeBackUnchanged) {
-    // Whatever another program shows, taken to reading order and shown again, is the same line:
-    // a line copied out and pasted back does not move. (Lone brackets and stray signs can give
-    // lines with no exact reading; the cases above hold the usual ones.)
-    const std::string alphabet = wh("אבג ab12.-:/");
+TEST(ReadingOrder, PasteAppliesTheControlsAndDropsThem) {
+    struct Paste {
+        const char* text;
+        const char* line;
+    };
+    const Paste pastes[] = {
+        {"שלום 2026", "2026 םולש"},
+        {"\u200FQt 6 (שלום) 2026", "2026 (םולש) Qt 6"},
+        {"\u200E3 apples\u200E", "3 apples"},
+        {"א \u202Aab 12\u202C ב", "ב ab 12 א"},
+        {"א \u2066b c\u2069 ב", "ב b c א"},
+        {"3 apples", "3 apples"}, // no Hebrew, no control: as it stands
+    };
+    for (const auto& [text, line] : pastes) {
+        const PastedText p = pasteForField(text, PasteEncoding::Utf8, PasteField::Line);
+        EXPECT_EQ(p.status, PastedText::Status::Ok) << text;
+        EXPECT_EQ(p.bytes, wh(line)) << text;
+    }
+    // The Mini-edit keeps reading order: the controls are left out.
+    EXPECT_EQ(pasteForField("\u200Fשלום 12", PasteEncoding::Utf8, PasteField::MiniEdit).bytes,
+              wh("שלום 12"));
+}
+
+TEST(ReadingOrder, RandomLinesCopyAndPasteBack) {
+    // Random lines as shown: FriBidi shows the copy as the line, and pasting the copy back
+    // gives the line again.
+    const std::string alphabet = wh("אבג ab12.-:/()%+,!\"");
     std::mt19937 random(12);
     for (int round = 0; round < 20000; ++round) {
-        std::string logical(random() % 14, ' ');
-        for (char& c : logical) c = alphabet[random() % alphabet.size()];
-        const std::string shown = logicalToVisual(logical);
-        ASSERT_EQ(shown.size(), logical.size());
-        ASSERT_EQ(logicalToVisual(visualToLogical(shown)), shown) << logical;
+        std::string line(random() % 14, ' ');
+        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        const std::u16string copied = readingOrderOf(line);
+        ASSERT_TRUE(showsEverywhereAs(copied, line)) << line;
+        const PastedText back =
+            pasteForField(toUtf8(copied), PasteEncoding::Utf8, PasteField::Line);
+        ASSERT_EQ(back.bytes, line) << toUtf8(copied);
     }
 }
 
@@ -94,8 +179,8 @@ TEST(ReadingOrder, WebHebrewToUtf8) {
 
 TEST(ReadingOrder, MiniEditLinesAreReadEachOnItsOwn) {
     // Lines were fed reversed byte by byte: "123 םולש" as shown became "שלום 321".
-    EXPECT_EQ(reversedLinesToLogical(wh("שלום 321\r\nab\r\n"), "\n"), wh("שלום 123\nba\n"));
-    EXPECT_EQ(reversedLinesToLogical(wh("א\rב\nג"), "\r\n"), wh("א\r\nב\r\nג"));
-    EXPECT_EQ(reversedLinesToLogical("", "\n"), "");
-    EXPECT_EQ(reversedLinesToLogical("\r\n\r\n", "\n"), "\n\n");
+    EXPECT_EQ(reversedLinesToUnicode(wh("שלום 321\r\nab\r\n"), "\n"), "שלום 123\nba\n");
+    EXPECT_EQ(reversedLinesToUnicode(wh("א\rב\nג"), "\r\n"), "א\r\nב\r\nג");
+    EXPECT_EQ(reversedLinesToUnicode("", "\n"), "");
+    EXPECT_EQ(reversedLinesToUnicode("\r\n\r\n", "\n"), "\n\n");
 }

@@ -1,7 +1,6 @@
 #include "clipboard.h"
 
 #include "core/convert.h"
-#include "core/readingorder.h"
 #include "platform.h"
 
 #include <QClipboard>
@@ -65,12 +64,8 @@ void putBytesOnClipboard(const QByteArray& bytes) {
     putOnClipboard(bytes, QString::fromLatin1(bytes));
 }
 
-QString unicodeText(const QByteArray& logicalBytes) {
-    return QString::fromStdString(webHebrewToUtf8(toStd(logicalBytes)));
-}
-
-void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& logicalBytes) {
-    putOnClipboard(shown, unicodeText(logicalBytes));
+void putUnicodeOnClipboard(const QByteArray& shown, const QString& text) {
+    putOnClipboard(shown, text);
 }
 
 std::optional<Pasted> pasteFromMimeData(const QMimeData* data, PasteField field) {

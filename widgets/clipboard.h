@@ -24,11 +24,9 @@ inline constexpr const char* kRawMimeType = "text/plain;charset=ISO-8859-8";
 QMimeData* bytesToMimeData(const QByteArray& bytes);
 void putBytesOnClipboard(const QByteArray& bytes);
 
-// Bytes in reading order as Unicode text: the Hebrew letters as Unicode Hebrew, other bytes
-// as their Latin-1 characters. Put on the clipboard with `shown`, the same text as the 8-bit
-// bytes that show it, for programs that take 8-bit text.
-QString unicodeText(const QByteArray& logicalBytes);
-void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& logicalBytes);
+// Unicode text in reading order (with its direction marks) for programs that lay out Hebrew
+// themselves, and `shown`, the bytes as shown, for programs that take 8-bit text.
+void putUnicodeOnClipboard(const QByteArray& shown, const QString& text);
 
 // A paste for a field, under the field's rule (core/pastetext.h).
 struct Pasted {

@@ -46,26 +46,11 @@ std::u16string reorder(std::u16string_view text, UBiDiLevel level, UBiDiReorderi
 // The direction of the first strong character, as a program that takes the paragraph's
 // direction from the text finds it: 'L', 'R' or 0 for none.
 char firstStrong(std::u16string_view text) {
-    int isolates = 0;
-    for (const char16_t c : text) { // no Web Hebrew character lies outside the first plane
-        switch (u_charDirection(c)) {
-        case U_LEFT_TO_RIGHT_ISOLATE:
-        case U_RIGHT_TO_LEFT_ISOLATE:
-        case U_FIRST_STRONG_ISOLATE: ++isolates; break;
-        case U_POP_DIRECTIONAL_ISOLATE:
-            if (isolates > 0) --isolates;
-            break;
-        case U_LEFT_TO_RIGHT:
-            if (isolates == 0) return 'L';
-            break;
-        case U_RIGHT_TO_LEFT:
-        case U_RIGHT_TO_LEFT_ARABIC:
-            if (isolates == 0) return 'R';
-            break;
-        default: break;
-        }
+    switch (ubidi_getBaseDirection(text.data(), static_cast<int32_t>(text.size()))) {
+    case UBIDI_LTR: return 'L';
+    case UBIDI_RTL: return 'R';
+    default: return 0;
     }
-    return 0;
 }
 
 bool showsAs(std::u16string_view text, std::u16string_view shown, Paragraph paragraph) {

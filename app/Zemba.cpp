@@ -6,6 +6,7 @@
 #include <QIcon>
 
 int main(int argc, char** argv) {
+    zemba::chooseWindowSystem(); // an X11 program on a Wayland session, unless told otherwise
     zemba::Application app(argc, argv);
     zemba::registerOwnFonts();
     zemba::installFontSubstitutes();

@@ -1,5 +1,6 @@
 #include "core/inifile.h"
 #include "core/phrasefile.h"
+#include "core/session.h"
 #include "core/windowbounds.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +238,27 @@ TEST(PhraseFile, MergingWithAnotherInstancesSave) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(mergePhrases(run(c.base), run(c.ours), run(c.theirs)), run(c.merged)) << c.what;
+}
+
+// On a Wayland session with XWayland the program runs on X11; the user's own choice stands.
+TEST(Session, WindowSystem) {
+    struct Case {
+        const char *qt, *wayland, *session, *display, *platform;
+    };
+    const Case cases[] = {
+        {nullptr, "wayland-0", "wayland", ":0", "xcb"},
+        {nullptr, nullptr, "wayland", ":0", "xcb"},
+        {nullptr, "wayland-0", nullptr, ":1", "xcb"},
+        {"", "wayland-0", "wayland", ":0", "xcb"}, // set but empty counts as unset
+        {"wayland", "wayland-0", "wayland", ":0", ""},
+        {"offscreen", nullptr, nullptr, nullptr, ""},
+        {nullptr, "wayland-0", "wayland", nullptr, ""}, // no XWayland: as the toolkit chooses
+        {nullptr, "wayland-0", "wayland", "", ""},
+        {nullptr, nullptr, "x11", ":0", ""},
+        {nullptr, nullptr, nullptr, ":0", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platformFor(c.qt, c.wayland, c.session, c.display), c.platform)
+            << (c.qt ? c.qt : "-") << " " << (c.wayland ? c.wayland : "-") << " "
+            << (c.session ? c.session : "-") << " " << (c.display ? c.display : "-");
 }

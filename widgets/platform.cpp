@@ -1,6 +1,7 @@
 #include "platform.h"
 
 #include "core/filelocations.h"
+#include "core/session.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #ifndef Q_OS_WIN
@@ -51,6 +53,13 @@ extern char** environ;
 #endif
 
 namespace zemba {
+
+void chooseWindowSystem() {
+    const std::string platform =
+        platformFor(std::getenv("QT_QPA_PLATFORM"), std::getenv("WAYLAND_DISPLAY"),
+                    std::getenv("XDG_SESSION_TYPE"), std::getenv("DISPLAY"));
+    if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
+}
 
 QString configFolder() {
 #ifdef Q_OS_WIN

@@ -11,6 +11,10 @@
 
 namespace zemba {
 
+// On a Wayland session with XWayland, asks for the X11 platform unless the user chose one.
+// Call it before the application object is made.
+void chooseWindowSystem();
+
 // The per-user configuration folder of the program ($XDG_CONFIG_HOME/zemba on Linux).
 QString configFolder();
 

@@ -1,0 +1,16 @@
+// What the program takes from the desktop session it starts in.
+#pragma once
+
+#include <string>
+
+namespace zemba {
+
+// The window-system platform to ask the toolkit for. The program places its windows exactly
+// and serves 8-bit X11 clipboard formats, which a native Wayland client cannot do: on a Wayland
+// session that has an X server for older programs (XWayland), it runs as an X11 program. A
+// platform the user chose (QT_QPA_PLATFORM) stands. Empty: the toolkit chooses as it would.
+// A null or empty variable counts as unset.
+std::string platformFor(const char* qtPlatform, const char* waylandDisplay, const char* sessionType,
+                        const char* display);
+
+} // namespace zemba

@@ -70,8 +70,24 @@ void Ttwind::FormCreate() {
     EngMemo.setViewWidth(HebMemo->textWidth());
     if (const QWidget* owner = parentWidget()) {
         const QRect outer = owner->frameGeometry();
+        ownerPlace_ = outer.topLeft();
+        ownerClientHeight_ = owner->height();
         move(outer.left(), outer.top() + outer.height() + 1);
     }
+}
+
+void Ttwind::setVisible(bool visible) {
+    // Placed again, once, when it first shows: by then a window manager has framed the main
+    // window, and its outer height counts the title bar and borders the manager gave it.
+    if (visible && !placedBelowFrame_ && parentWidget()) {
+        placedBelowFrame_ = true;
+        const QWidget* owner = parentWidget();
+        const QRect frame = owner->frameGeometry(), client = owner->geometry();
+        const int outerHeight =
+            ownerClientHeight_ + (client.top() - frame.top()) + (frame.bottom() - client.bottom());
+        move(ownerPlace_.x(), ownerPlace_.y() + outerHeight + 1);
+    }
+    QWidget::setVisible(visible);
 }
 
 void Ttwind::EngMemoChange() {

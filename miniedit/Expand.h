@@ -36,6 +36,9 @@ public:
     // The logical caret the next key edits at: as last mapped, or as the last edit left it.
     MiniEditModel::Caret caret() const { return caret_; }
 
+    // The first time it shows, it is placed again beneath the main window's frame.
+    void setVisible(bool visible) override;
+
 private:
     void FormCreate();
     void EngMemoChange(); // after every change of the logical text
@@ -58,6 +61,11 @@ private:
 
     MiniEditHost& host_;
     MiniEditModel::Caret caret_;
+    // Where the main window stood when this one was made, and its client area's height: this
+    // window opens beneath that window's frame, which a window manager may add only later.
+    QPoint ownerPlace_;
+    int ownerClientHeight_ = 0;
+    bool placedBelowFrame_ = false;
     std::int64_t placed_ = 0; // the view caret as last placed or mapped
 };
 

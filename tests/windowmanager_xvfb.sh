@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Under a real window manager (openbox), which frames the windows after they are made: the
+# Mini-edit opens beneath the main window's frame, one pixel apart, left edges aligned, and
+# covers none of the main window.
+set -u
+zemba=${1:?usage: windowmanager_xvfb.sh path/to/zemba}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require openbox xwininfo xprop
+xvfb_start
+openbox >"$work/openbox.log" 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null; xvfb_cleanup' EXIT
+wait_for 20 "the window manager" eval "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'"
+zemba_start
+
+# A window's frame as the window manager gives it: left top right bottom, on the screen.
+frame_of() { # window
+    local info x y w h extents l r t b
+    info=$(xwininfo -id "$1")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/Height:/ {print $NF}' <<<"$info")
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l r t b <<<"$extents"
+    echo "$((x - l)) $((y - t)) $((x + w + r - 1)) $((y + h + b - 1))"
+}
+framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+wait_for 20 "the main window's frame" framed "$main"
+
+# Tab to the Expand box and check it with the space bar, as the focus order goes.
+xdotool windowactivate --sync "$main"
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+keys space
+wait_window "Zemba Mini-edit"
+mini=$window
+wait_for 20 "the Mini-edit's frame" framed "$mini"
+read -r ml mt mr mb <<<"$(frame_of "$main")"
+read -r nl nt nr nb <<<"$(frame_of "$mini")"
+[ "$nt" = $((mb + 2)) ] ||
+    fail "the Mini-edit's frame starts at y $nt, not one pixel below the main window's frame (bottom $mb)"
+[ "$nl" = "$ml" ] || fail "the Mini-edit's frame starts at x $nl, not at the main window's $ml"
+zemba_quit
+echo "PASS: under a window manager the Mini-edit opened beneath the main window's frame"

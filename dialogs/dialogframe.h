@@ -2,6 +2,8 @@
 // the middle of the screen.
 #pragma once
 
+#include "platform.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,11 +16,15 @@ inline void makeFixedDialog(QWidget* dialog) {
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 }
 
+// The frame is the one the window manager will give: asked of it before the window shows, so
+// that the frame, title bar and all, is what stands in the middle. The client area is placed,
+// which the window system keeps where it is put.
 inline void centreOnScreen(QWidget* window) {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
+        const QMargins margins = frameExtentsBeforeShowing(window);
+        QRect frame = window->geometry() + margins;
         frame.moveCenter(screen->geometry().center());
-        window->move(frame.topLeft());
+        window->setGeometry(frame - margins);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a real window manager (openbox), which frames the windows after they are made: the
 # Mini-edit opens beneath the main window's frame, one pixel apart, left edges aligned, and
-# covers none of the main window.
+# covers none of the main window; the about box and the justify-width dialog stand with their
+# frames in the middle of the screen.
 set -u
 zemba=${1:?usage: windowmanager_xvfb.sh path/to/zemba}
 . "$(dirname "$0")/xvfb_lib.sh"
@@ -40,5 +41,28 @@ read -r nl nt nr nb <<<"$(frame_of "$mini")"
 [ "$nt" = $((mb + 2)) ] ||
     fail "the Mini-edit's frame starts at y $nt, not one pixel below the main window's frame (bottom $mb)"
 [ "$nl" = "$ml" ] || fail "the Mini-edit's frame starts at x $nl, not at the main window's $ml"
+
+# Centred: the frame's middle within a pixel of the screen's (an odd size has no exact middle).
+read -r sw sh <<<"$(xdotool getdisplaygeometry)"
+expect_centred() { # what window
+    local l t r b
+    wait_for 20 "the frame of the $1" framed "$2"
+    read -r l t r b <<<"$(frame_of "$2")"
+    local dx=$((l + r + 1 - sw)) dy=$((t + b + 1 - sh))
+    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+        fail "the $1's frame $l,$t-$r,$b is not in the middle of the $sw x $sh screen"
+}
+xdotool windowactivate --sync "$main"
+keys alt+h a
+wait_window About
+expect_centred "about box" "$window"
+xdotool windowactivate --sync "$window"
+keys Return
+xdotool windowactivate --sync "$main"
+keys alt+o j
+wait_window "Set Options"
+expect_centred "justify-width dialog" "$window"
+xdotool windowactivate --sync "$window"
+keys Escape
 zemba_quit
-echo "PASS: under a window manager the Mini-edit opened beneath the main window's frame"
+echo "PASS: under a window manager the Mini-edit opened beneath the main window's frame, and the dialogs in the middle of the screen"

@@ -32,6 +32,11 @@
 
 #ifdef ZEMBA_HAVE_XCB
 #include "x11/clipread.h"
+#include "x11/xcbutil.h"
+
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstring>
 
 #include <spawn.h>
 #include <string_view>
@@ -402,7 +407,68 @@ bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
     return true;
 }
 
+QMargins frameExtentsBeforeShowing(QWidget* window) {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window || QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    QMargins margins;
+    if (!xcb_connection_has_error(c)) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        xcb_flush(x11->connection()); // the window is made on the server before it is named
+        const xcb_window_t root = x11::rootOf(c, screen);
+        const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        const xcb_atom_t supported = x11::atom(c, "_NET_SUPPORTED");
+        // Only a window manager that says it answers is asked, so nothing waits in vain.
+        bool answers = false;
+        if (auto* r = xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            answers = r->format == 32 && std::find(atoms, atoms + n, request) != atoms + n;
+            std::free(r);
+        }
+        if (answers) {
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = id;
+            message.type = request;
+            char bytes[32] = {};
+            std::memcpy(bytes, &message, sizeof message);
+            xcb_send_event(
+                c, 0, root,
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, bytes);
+            xcb_flush(c);
+            const auto deadline = x11::Clock::now() + std::chrono::milliseconds(300);
+            while (xcb_generic_event_t* e = x11::nextEvent(c, deadline)) {
+                const bool set = x11::eventType(e) == XCB_PROPERTY_NOTIFY &&
+                                 reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == extents;
+                std::free(e);
+                if (set) break;
+            }
+            if (auto* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)) {
+                if (r->format == 32 && xcb_get_property_value_length(r) == 16) {
+                    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+                    margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+                }
+                std::free(r);
+            }
+        }
+    }
+    xcb_disconnect(c);
+    return margins;
+}
+
 #else
+
+QMargins frameExtentsBeforeShowing(QWidget*) {
+    return {};
+}
 
 ClipboardFetch fetchClipboardText(int, std::size_t) {
     return {};

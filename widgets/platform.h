@@ -4,16 +4,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMargins>
 #include <QString>
 
 #include <cstddef>
 #include <string>
+
+class QWidget;
 
 namespace zemba {
 
 // On a Wayland session with XWayland, asks for the X11 platform unless the user chose one.
 // Call it before the application object is made.
 void chooseWindowSystem();
+
+// The frame a window manager will give `window`, asked of it before the window shows (X11:
+// _NET_REQUEST_FRAME_EXTENTS, answered within a fraction of a second); zero margins where no
+// window manager answers, or elsewhere.
+QMargins frameExtentsBeforeShowing(QWidget* window);
 
 // The per-user configuration folder of the program ($XDG_CONFIG_HOME/zemba on Linux).
 QString configFolder();

@@ -229,6 +229,11 @@ void THMain::FormCreate() {
         const FileLocations files = deriveFileLocations(ui_->me->text().toStdString());
         ui_->fhand->setText(placeFile(QString::fromStdString(files.favourites)));
         ui_->IniFile->setText(placeFile(QString::fromStdString(files.options)));
+        if (ui_->IniFile->text().isEmpty() || ui_->fhand->text().isEmpty())
+            reportError(QStringLiteral(
+                "There is no folder to keep the options and favourite phrases in: neither "
+                "XDG_CONFIG_HOME nor HOME is set to a folder. Zemba works as usual but saves "
+                "nothing."));
 
         ui_->Fontlist->clear();
         QStringList families = QFontDatabase::families();
@@ -638,6 +643,7 @@ QString THMain::favouritesPath() const {
 }
 
 void THMain::SaveOptions() {
+    if (optionsPath().isEmpty()) return; // nowhere to save, as said at start-up
     // The keys are written into the file as it is now, so lines of its own stay as they were;
     // the whole file is then replaced at once.
     // A file that cannot be read in full is left as it is: writing it would lose its lines.
@@ -760,6 +766,7 @@ void THMain::JustifyLength1Click() {
 // ------------------------------------------------------------------------ favourite phrases
 
 void THMain::LoadFavourites() {
+    if (favouritesPath().isEmpty()) return;
     favouritesStamp_ = fileStamp(favouritesPath());
     const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return;
@@ -839,6 +846,7 @@ void THMain::mergeFavouritesOnDisk() {
 }
 
 void THMain::SaveFavourites() {
+    if (favouritesPath().isEmpty()) return; // nowhere to save, as said at start-up
     if (!favouritesKept_.isEmpty())
         throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
                         QStringLiteral(": ") + favouritesKept_ +

@@ -18,4 +18,11 @@ std::string platformFor(const char* qtPlatform, const char* waylandDisplay, cons
     return wayland && set(display) ? "xcb" : "";
 }
 
+std::string configFolderOf(const char* xdgConfigHome, const char* home) {
+    const auto absolute = [](const char* path) { return set(path) && path[0] == '/'; };
+    if (absolute(xdgConfigHome)) return std::string(xdgConfigHome) + "/zemba";
+    if (absolute(home)) return std::string(home) + "/.config/zemba";
+    return {};
+}
+
 } // namespace zemba

@@ -13,4 +13,10 @@ namespace zemba {
 std::string platformFor(const char* qtPlatform, const char* waylandDisplay, const char* sessionType,
                         const char* display);
 
+// The program's configuration folder by the XDG base-directory rules: $XDG_CONFIG_HOME/zemba
+// when that is an absolute path (a relative one is ignored, as the rules say), else
+// $HOME/.config/zemba when HOME is an absolute path; empty when there is nowhere to keep files.
+// The bytes of the variables are kept as they are.
+std::string configFolderOf(const char* xdgConfigHome, const char* home);
+
 } // namespace zemba

@@ -262,3 +262,24 @@ TEST(Session, WindowSystem) {
             << (c.qt ? c.qt : "-") << " " << (c.wayland ? c.wayland : "-") << " "
             << (c.session ? c.session : "-") << " " << (c.display ? c.display : "-");
 }
+
+// The configuration folder by the XDG base-directory rules.
+TEST(Session, ConfigurationFolder) {
+    struct Case {
+        const char *xdg, *home, *folder;
+    };
+    const Case cases[] = {
+        {"/x/config", "/home/u", "/x/config/zemba"},
+        {nullptr, "/home/u", "/home/u/.config/zemba"},
+        {"", "/home/u", "/home/u/.config/zemba"},
+        {"relative/config", "/home/u", "/home/u/.config/zemba"}, // a relative one is ignored
+        {"relative/config", nullptr, ""},
+        {nullptr, nullptr, ""}, // nowhere: never "/.config"
+        {nullptr, "", ""},
+        {nullptr, "home", ""},
+        {"/caf\xE9", nullptr, "/caf\xE9/zemba"}, // bytes that are no UTF-8 kept as they are
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(configFolderOf(c.xdg, c.home), c.folder)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+}

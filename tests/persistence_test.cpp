@@ -286,6 +286,43 @@ TEST_F(FirstRunTest, AFolderThatCannotBeWrittenIsReportedAndNothingElseChanges) 
     EXPECT_EQ(c->Favorites->count(), 1); // the phrase stays added
 }
 
+// Without an absolute XDG_CONFIG_HOME and without HOME there is nowhere to keep files: said
+// once at start-up, and nothing is saved anywhere (no folder relative to the working folder,
+// none at the root).
+TEST(NoConfigurationFolder, SaidOnceAndNothingSaved) {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME"), home = qgetenv("HOME");
+    const bool hadHome = qEnvironmentVariableIsSet("HOME");
+    QTemporaryDir cwd;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    qunsetenv("HOME");
+    const bool rootConfig = QFileInfo::exists(u"/.config/zemba"_s);
+    std::vector<QString> messages;
+    const MessageSink previous =
+        setMessageSink([&](MessageKind, const QString& text) { messages.push_back(text); });
+    {
+        THMain window;
+        window.show();
+        MainControls c(&window);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith(u"There is no folder to keep"_s))
+            << messages[0].toStdString();
+        EXPECT_TRUE(c.IniFile->text().isEmpty());
+        c.Save1->trigger();
+        c.AddtoFavourites1->trigger();
+        c.SaveFavourites1->trigger();
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(c.Favorites->count(), 1); // the list works all the same
+    }
+    setMessageSink(previous);
+    EXPECT_TRUE(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(QFileInfo::exists(u"/.config/zemba"_s), rootConfig);
+    QDir::setCurrent(before);
+    qputenv("XDG_CONFIG_HOME", xdg);
+    if (hadHome) qputenv("HOME", home);
+}
+
 // ---------------------------------------------------------------- favourite phrases
 
 class FavouritesTest : public MainWindowTest {

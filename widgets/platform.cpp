@@ -70,14 +70,15 @@ QString configFolder() {
 #ifdef Q_OS_WIN
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QLatin1String("/zemba");
+    return QFile::decodeName(QByteArray::fromStdString(
+        configFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
 #endif
 }
 
 QString placeFile(const QString& path) {
     if (!isBareName(path.toStdString())) return path;
-    return QDir(configFolder()).filePath(path);
+    const QString folder = configFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(path);
 }
 
 int addFontsFrom(const QString& folder) {

@@ -23,10 +23,13 @@ void chooseWindowSystem();
 // window manager answers, or elsewhere.
 QMargins frameExtentsBeforeShowing(QWidget* window);
 
-// The per-user configuration folder of the program ($XDG_CONFIG_HOME/zemba on Linux).
+// The per-user configuration folder of the program ($XDG_CONFIG_HOME/zemba, by the XDG
+// base-directory rules, on Linux); empty where there is none (no absolute XDG_CONFIG_HOME and
+// no HOME).
 QString configFolder();
 
-// A bare file name goes to the configuration folder; a path with a folder stays as it is.
+// A bare file name goes to the configuration folder (empty when there is none); a path with a
+// folder stays as it is.
 QString placeFile(const QString& path);
 
 // Makes the fonts in `folder` (*.ttf, *.otf) usable by this program; returns how many.

@@ -674,9 +674,7 @@ void THMain::SaveOptions() {
     if (file.status == ReadStatus::Read && file.content == bytes) return;
     if (bytes.size() > kOptionsReadLimit)
         throw FileError(QStringLiteral("Unable to write to ") + optionsPath() +
-                        QStringLiteral(": it would be larger than %1 MB, more than the next "
-                                       "start reads; the file is kept as it is")
-                            .arg(kOptionsReadLimit >> 20));
+                        wouldPassReadLimit(kOptionsReadLimit));
     saveFile(optionsPath(), bytes, {"Unable to write to %1", "Unable to write to %1"});
 }
 
@@ -857,9 +855,7 @@ void THMain::SaveFavourites() {
     const QByteArray written = QByteArray::fromStdString(writePhrases(ui_->Favorites->phraseRun()));
     if (written.size() > kPhrasesReadLimit)
         throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
-                        QStringLiteral(": it would be larger than %1 MB, more than the next "
-                                       "start reads; the file is kept as it is")
-                            .arg(kPhraseFileLimit >> 20));
+                        wouldPassReadLimit(kPhrasesReadLimit));
     saveFile(favouritesPath(), written, {"Cannot create file %1", "Stream write error"});
     favouritesBase_ = written;
     favouritesStamp_ = fileStamp(favouritesPath());

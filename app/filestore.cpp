@@ -37,6 +37,12 @@ QString whyNotRead(ReadStatus status, qint64 limit) {
     }
 }
 
+QString wouldPassReadLimit(qint64 limit) {
+    return QStringLiteral(": it would be larger than %1 MB, more than the next start reads; the "
+                          "file is kept as it is")
+        .arg(limit >> 20);
+}
+
 QString withPath(const char* message, const QString& path) {
     const QString text = QString::fromLatin1(message);
     return text.contains(QLatin1String("%1")) ? text.arg(path) : text;

@@ -30,6 +30,10 @@ inline constexpr qint64 kPhrasesReadLimit = static_cast<qint64>(kPhraseFileLimit
 // than 4 MB"; empty for a file that could not be opened, whose message says so already.
 QString whyNotRead(ReadStatus status, qint64 limit);
 
+// Why a save is refused that would write more than the next start reads (`limit` bytes):
+// ": it would be larger than 4 MB, ...".
+QString wouldPassReadLimit(qint64 limit);
+
 // Fills `message` with the path: "%1" in it stands for the path, and a message without "%1"
 // is used as it is.
 QString withPath(const char* message, const QString& path);

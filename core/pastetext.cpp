@@ -120,11 +120,6 @@ void applyFieldRule(Text& text, PasteField field, std::size_t& nulsDropped,
 
 } // namespace
 
-void keepFieldRule(std::string& bytes, PasteField field, std::size_t& nulsDropped,
-                   std::size_t& breaksChanged) {
-    applyFieldRule(bytes, field, nulsDropped, breaksChanged);
-}
-
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field) {
     PastedText pasted;
     if (encoding == PasteEncoding::Bytes) {

@@ -49,10 +49,6 @@ struct PastedText {
 // controls applied; elsewhere the controls are left out.
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field);
 
-// Applies the field's rule to bytes in place, counting what it changed.
-void keepFieldRule(std::string& bytes, PasteField field, std::size_t& nulsDropped,
-                   std::size_t& breaksChanged);
-
 // True when a phrase (or a line of the main field) holds a byte the favourites file cannot
 // keep in one line: CR, LF or NUL.
 bool holdsLineBreakOrNul(const std::string& bytes);

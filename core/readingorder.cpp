@@ -109,10 +109,6 @@ std::string toUtf8(std::u16string_view text) {
     return out;
 }
 
-std::string webHebrewToUtf8(std::string_view bytes) {
-    return toUtf8(unicodeOfBytes(bytes));
-}
-
 std::u16string shownIn(std::u16string_view logical, Paragraph paragraph) {
     return reorder(logical, paragraph == Paragraph::RightToLeft ? 1 : 0, UBIDI_REORDER_DEFAULT,
                    UBIDI_OPTION_DEFAULT, UBIDI_DO_MIRRORING | UBIDI_REMOVE_BIDI_CONTROLS);
@@ -160,16 +156,6 @@ std::u16string readingOrderOf(std::string_view visualBytes) {
     std::u16string logical = read(UBIDI_REORDER_INVERSE_LIKE_DIRECT);
     if (showsEverywhere(logical, visual)) return logical;
     return forcedOrder(visual);
-}
-
-std::string logicalToVisual(std::string_view logical) {
-    const std::u16string shown = shownIn(unicodeOfBytes(logical), Paragraph::RightToLeft);
-    std::string out(shown.size(), '\0');
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const char16_t c = shown[i];
-        out[i] = static_cast<char>(isUnicodeHebrewLetter(c) ? letterOfUnicode(c) : c);
-    }
-    return out;
 }
 
 std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {

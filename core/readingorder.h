@@ -12,7 +12,6 @@ namespace zemba {
 // The Unicode characters the bytes stand for: the Hebrew letters 0xE0-0xFA as U+05D0-U+05EA,
 // every other byte as its Latin-1 character.
 std::u16string unicodeOfBytes(std::string_view bytes);
-std::string webHebrewToUtf8(std::string_view bytes);
 std::string toUtf8(std::u16string_view text);
 
 // The direction marks and the embedding, override and isolate controls (U+200E, U+200F,
@@ -35,10 +34,6 @@ std::u16string shownIn(std::u16string_view logical, Paragraph paragraph);
 // A line without Hebrew keeps its order, with left-to-right marks at its ends where a
 // right-to-left paragraph would move its runs.
 std::u16string readingOrderOf(std::string_view visual);
-
-// The line in visual order for 8-bit text in reading order, shown as a right-to-left
-// paragraph.
-std::string logicalToVisual(std::string_view logical);
 
 // The Mini-edit's logical text in reading order: each line was fed in as the visual line
 // reversed byte by byte, so it is taken back to visual order and read as above. Line breaks

@@ -61,6 +61,16 @@ std::u16string fribidiShows(const std::u16string& text, FriBidiParType direction
     return shown;
 }
 
+// 8-bit text in reading order as a right-to-left paragraph shows it, as bytes again.
+std::string shownRightToLeft(const std::string& logical) {
+    const std::u16string shown =
+        zemba::shownIn(zemba::unicodeOfBytes(logical), zemba::Paragraph::RightToLeft);
+    std::string out;
+    for (const char16_t c : shown)
+        out.push_back(static_cast<char>(c >= 0x05D0 ? 0xE0 + (c - 0x05D0) : c));
+    return out;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -88,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         // The same bytes as Unicode text give the same bytes, read in reading order.
         const PastedText unicode =
-            pasteForField(webHebrewToUtf8(input), PasteEncoding::Utf8, field);
+            pasteForField(toUtf8(unicodeOfBytes(input)), PasteEncoding::Utf8, field);
         check(unicode.status == PastedText::Status::Ok);
         check(unicode.nulsDropped == bytes.nulsDropped);
         const bool hebrew = std::any_of(input.begin(), input.end(), [](char c) {
@@ -96,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
         check(unicode.unicodeHebrew == hebrew);
         check(unicode.bytes ==
-              (field == PasteField::Line && hebrew ? logicalToVisual(bytes.bytes) : bytes.bytes));
+              (field == PasteField::Line && hebrew ? shownRightToLeft(bytes.bytes) : bytes.bytes));
 
         // Any input as UTF-8: refused as a whole, or the bytes of the rule.
         const PastedText any = pasteForField(std::string(input), PasteEncoding::Utf8, field);

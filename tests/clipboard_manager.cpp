@@ -35,15 +35,6 @@ int eventType(const xcb_generic_event_t* e) {
     return e->response_type & 0x7F;
 }
 
-xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 xcb_window_t ownerOf(xcb_connection_t* c, xcb_atom_t selection) {
     xcb_get_selection_owner_reply_t* reply =
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
@@ -59,18 +50,18 @@ struct Saved {
 class Manager {
 public:
     Manager(xcb_connection_t* c, xcb_window_t window) : c_(c), window_(window) {
-        clipboard_ = intern(c, "CLIPBOARD");
-        manager_ = intern(c, "CLIPBOARD_MANAGER");
-        saveTargets_ = intern(c, "SAVE_TARGETS");
-        targets_ = intern(c, "TARGETS");
-        utf8_ = intern(c, "UTF8_STRING");
-        incr_ = intern(c, "INCR");
-        time_ = intern(c, "MANAGER_TIME");
+        clipboard_ = zemba::x11::atom(c, "CLIPBOARD");
+        manager_ = zemba::x11::atom(c, "CLIPBOARD_MANAGER");
+        saveTargets_ = zemba::x11::atom(c, "SAVE_TARGETS");
+        targets_ = zemba::x11::atom(c, "TARGETS");
+        utf8_ = zemba::x11::atom(c, "UTF8_STRING");
+        incr_ = zemba::x11::atom(c, "INCR");
+        time_ = zemba::x11::atom(c, "MANAGER_TIME");
         // A property of its own for each target read, so that an abandoned transfer in parts
         // never writes into the next one.
-        intoTargets_ = intern(c, "MANAGER_TARGETS");
-        intoString_ = intern(c, "MANAGER_STRING");
-        intoUtf8_ = intern(c, "MANAGER_UTF8_STRING");
+        intoTargets_ = zemba::x11::atom(c, "MANAGER_TARGETS");
+        intoString_ = zemba::x11::atom(c, "MANAGER_STRING");
+        intoUtf8_ = zemba::x11::atom(c, "MANAGER_UTF8_STRING");
     }
     Manager(const Manager&) = delete;
     Manager& operator=(const Manager&) = delete;
@@ -305,12 +296,7 @@ int main() {
         std::fprintf(stderr, "clipboard_manager: no X display\n");
         return 1;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-    const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const xcb_window_t window = zemba::x11::makeWindow(c, zemba::x11::rootOf(c, screenNumber));
 
     Manager manager(c, window);
     if (!manager.takeManager()) {

@@ -60,6 +60,10 @@ std::u16string fribidiShows(const std::u16string& text, FriBidiParType direction
     return ::testing::AssertionSuccess();
 }
 
+std::string toUtf8Of(std::string_view bytes) {
+    return toUtf8(unicodeOfBytes(bytes));
+}
+
 struct Case {
     const char* visual;  // as the line shows it, left to right
     const char* reading; // the copy less its marks; nullptr where only how it shows matters
@@ -171,10 +175,10 @@ TEST(ReadingOrder, RandomLinesCopyAndPasteBack) {
     }
 }
 
-TEST(ReadingOrder, WebHebrewToUtf8) {
-    EXPECT_EQ(webHebrewToUtf8("\xE0\xEE\xED\xFA"), "אמםת");
-    EXPECT_EQ(webHebrewToUtf8(std::string("a\x00\x7F", 3)), std::string("a\x00\x7F", 3));
-    EXPECT_EQ(webHebrewToUtf8("\xA0\xD7\xDF\xFB\xFF"), "\u00A0×ßûÿ");
+TEST(ReadingOrder, BytesAsUnicode) {
+    EXPECT_EQ(toUtf8Of("\xE0\xEE\xED\xFA"), "אמםת");
+    EXPECT_EQ(toUtf8Of(std::string("a\x00\x7F", 3)), std::string("a\x00\x7F", 3));
+    EXPECT_EQ(toUtf8Of("\xA0\xD7\xDF\xFB\xFF"), "\u00A0×ßûÿ");
 }
 
 TEST(ReadingOrder, MiniEditLinesAreReadEachOnItsOwn) {

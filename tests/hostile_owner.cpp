@@ -114,15 +114,6 @@ std::optional<Plan> parse(int argc, char** argv) {
     return plan;
 }
 
-xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr);
-    if (!reply) return XCB_ATOM_NONE;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
-    return atom;
-}
-
 std::string atomName(xcb_connection_t* c, xcb_atom_t atom) {
     if (atom == XCB_ATOM_NONE) return "None";
     xcb_get_atom_name_reply_t* reply =
@@ -138,11 +129,11 @@ class Owner {
 public:
     Owner(xcb_connection_t* c, xcb_timestamp_t since, Plan plan)
         : c_(c), since_(since), plan_(std::move(plan)) {
-        clipboard_ = intern(c, "CLIPBOARD");
-        targets_ = intern(c, "TARGETS");
-        timestamp_ = intern(c, "TIMESTAMP");
-        incr_ = intern(c, "INCR");
-        for (Offer& offer : plan_.offers) offer.atom = intern(c, offer.target);
+        clipboard_ = zemba::x11::atom(c, "CLIPBOARD");
+        targets_ = zemba::x11::atom(c, "TARGETS");
+        timestamp_ = zemba::x11::atom(c, "TIMESTAMP");
+        incr_ = zemba::x11::atom(c, "INCR");
+        for (Offer& offer : plan_.offers) offer.atom = zemba::x11::atom(c, offer.target.c_str());
         // A part fits one request, however large the server allows requests to be.
         const uint64_t largest = uint64_t{xcb_get_maximum_request_length(c)} * 4 - 64;
         partSize_ = std::min<uint64_t>(256 * 1024, largest);
@@ -277,27 +268,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "hostile_owner: no X display\n");
         return 1;
     }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
-    const xcb_window_t window = xcb_generate_id(c);
-    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, it.data->root, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    const xcb_window_t window = zemba::x11::makeWindow(c, zemba::x11::rootOf(c, screenNumber));
 
-    // The server's time now, from a change to the window's own property: the clipboard is taken
-    // at that time, and TIMESTAMP answers it.
-    const std::string_view title = "hostile_owner";
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(title.size()), title.data());
-    xcb_flush(c);
-    xcb_timestamp_t since = XCB_CURRENT_TIME;
-    while (since == XCB_CURRENT_TIME) {
-        xcb_generic_event_t* event = xcb_wait_for_event(c);
-        if (!event) return 1;
-        if ((event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
-            since = reinterpret_cast<xcb_property_notify_event_t*>(event)->time;
-        std::free(event);
-    }
+    // The clipboard is taken at the server's time now, and TIMESTAMP answers it.
+    const xcb_timestamp_t since =
+        zemba::x11::serverTime(c, window, zemba::x11::Clock::now() + std::chrono::seconds(10));
+    if (since == XCB_CURRENT_TIME) return 1;
 
     Owner owner(c, since, std::move(*plan));
     xcb_set_selection_owner(c, window, owner.clipboard(), since);

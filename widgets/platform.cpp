@@ -421,10 +421,27 @@ QMargins frameExtentsBeforeShowing(QWidget* window) {
         const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
         const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
         const xcb_atom_t supported = x11::atom(c, "_NET_SUPPORTED");
-        // Only a window manager that says it answers is asked, so nothing waits in vain.
+        // Only a running window manager that says it answers is asked, so nothing waits in
+        // vain: its check window names itself (one that has gone leaves the root's word stale).
+        const xcb_atom_t check = x11::atom(c, "_NET_SUPPORTING_WM_CHECK");
+        const auto checkWindow = [&](xcb_window_t of) {
+            xcb_window_t named = XCB_WINDOW_NONE;
+            if (auto* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, of, check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+                if (r->format == 32 && xcb_get_property_value_length(r) == 4)
+                    named = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+                std::free(r);
+            }
+            return named;
+        };
+        const xcb_window_t wm = checkWindow(root);
+        const bool wmRuns = wm != XCB_WINDOW_NONE && checkWindow(wm) == wm;
         bool answers = false;
-        if (auto* r = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024), nullptr)) {
+        if (auto* r = !wmRuns
+                          ? nullptr
+                          : xcb_get_property_reply(
+                                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
+                                nullptr)) {
             const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
             const int n = xcb_get_property_value_length(r) / 4;
             answers = r->format == 32 && std::find(atoms, atoms + n, request) != atoms + n;

@@ -158,6 +158,97 @@ std::u16string readingOrderOf(std::string_view visualBytes) {
     return forcedOrder(visual);
 }
 
+ReadingText::ReadingText(std::string_view visualBytes) {
+    const auto n = visualBytes.size();
+    reading_.resize(n);
+    visual_.resize(n);
+    rtl_.assign(n, 1);
+    if (n == 0) return;
+    const std::u16string logical = readingOrderOf(visualBytes);
+    // Where each character of the reading shows, and which way its run reads, as a
+    // right-to-left paragraph shows it (the line shows so there).
+    const std::unique_ptr<UBiDi, CloseBidi> bidi(ubidi_open());
+    UErrorCode error = U_ZERO_ERROR;
+    ubidi_setPara(bidi.get(), logical.data(), static_cast<int32_t>(logical.size()), 1, nullptr,
+                  &error);
+    std::vector<int32_t> shownAt(logical.size());
+    if (U_SUCCESS(error)) ubidi_getVisualMap(bidi.get(), shownAt.data(), &error);
+    const UBiDiLevel* levels = U_SUCCESS(error) ? ubidi_getLevels(bidi.get(), &error) : nullptr;
+    std::vector<int32_t> withoutControls(logical.size(), -1);
+    text_.reserve(n);
+    for (std::size_t l = 0; l < logical.size(); ++l) {
+        if (isBidiControl(logical[l])) continue;
+        withoutControls[l] = static_cast<int32_t>(text_.size());
+        text_.push_back(logical[l]);
+    }
+    std::size_t v = 0;
+    if (U_SUCCESS(error) && levels && text_.size() == n) {
+        for (const int32_t l : shownAt) {
+            if (l < 0 || withoutControls[static_cast<std::size_t>(l)] < 0) continue;
+            if (v == n) break;
+            reading_[v] = withoutControls[static_cast<std::size_t>(l)];
+            rtl_[v] = levels[l] & 1;
+            ++v;
+        }
+    }
+    if (v != n) {
+        // Not expected: the line read as one run from right to left.
+        text_ = unicodeOfBytes(visualBytes);
+        std::reverse(text_.begin(), text_.end());
+        for (std::size_t i = 0; i < n; ++i) reading_[i] = static_cast<int32_t>(n - 1 - i);
+        rtl_.assign(n, 1);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        visual_[static_cast<std::size_t>(reading_[i])] = static_cast<int32_t>(i);
+}
+
+int ReadingText::readingCaretOf(int b) const {
+    const int n = size();
+    b = std::clamp(b, 0, n);
+    if (n == 0) return 0;
+    // After the byte on the left where it reads left to right, after the one on the right
+    // where that reads right to left; otherwise before a neighbour.
+    if (b > 0 && !rightToLeft(b - 1)) return readingIndexOf(b - 1) + 1;
+    if (b < n && rightToLeft(b)) return readingIndexOf(b) + 1;
+    if (b < n) return readingIndexOf(b);
+    return readingIndexOf(b - 1);
+}
+
+int ReadingText::visualCaretOf(int offset) const {
+    const int n = size();
+    offset = std::clamp(offset, 0, n);
+    if (n == 0) return 0;
+    // Beside the character read before the caret or the one read after it, on the side the
+    // reading passes: the boundary that reads back as this offset.
+    int candidates[2] = {0, 0}, count = 0;
+    if (offset > 0) {
+        const int v = visualIndexOf(offset - 1);
+        candidates[count++] = rightToLeft(v) ? v : v + 1;
+    }
+    if (offset < n) {
+        const int v = visualIndexOf(offset);
+        candidates[count++] = rightToLeft(v) ? v + 1 : v;
+    }
+    for (int i = 0; i < count; ++i)
+        if (readingCaretOf(candidates[i]) == offset) return candidates[i];
+    return candidates[0];
+}
+
+std::pair<int, int> ReadingText::readingSpanOf(int from, int to) const {
+    from = std::clamp(from, 0, size());
+    to = std::clamp(to, from, size());
+    if (from == to) {
+        const int caret = readingCaretOf(from);
+        return {caret, caret};
+    }
+    int first = size(), last = -1;
+    for (int i = from; i < to; ++i) {
+        first = std::min(first, readingIndexOf(i));
+        last = std::max(last, readingIndexOf(i));
+    }
+    return {first, last + 1};
+}
+
 std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {
     std::string out;
     out.reserve(text.size());

@@ -4,8 +4,11 @@
 // apply.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zemba {
 
@@ -34,6 +37,36 @@ std::u16string shownIn(std::u16string_view logical, Paragraph paragraph);
 // A line without Hebrew keeps its order, with left-to-right marks at its ends where a
 // right-to-left paragraph would move its runs.
 std::u16string readingOrderOf(std::string_view visual);
+
+// A line as a screen reader reads it: the reading order of readingOrderOf without its
+// controls, one character for each byte, and where each byte of the line stands in it. A
+// caret between two bytes of the line is a caret in that text, and back.
+class ReadingText {
+public:
+    explicit ReadingText(std::string_view visual);
+
+    const std::u16string& text() const { return text_; }
+    int size() const { return static_cast<int>(text_.size()); }
+    // Where byte `i` of the line (0 <= i < size()) stands in the text, and the byte at
+    // reading index `r`.
+    int readingIndexOf(int i) const { return reading_[static_cast<std::size_t>(i)]; }
+    int visualIndexOf(int r) const { return visual_[static_cast<std::size_t>(r)]; }
+    // The caret at boundary `b` of the line (0: its left end) as an offset in the text: after
+    // the character that the caret follows in reading, as the run it stands in reads; and the
+    // boundary for an offset, the caret placed after the character read before it. Both are
+    // clamped; a caret taken there and back stays where it was.
+    int readingCaretOf(int boundary) const;
+    int visualCaretOf(int offset) const;
+    // The bytes [from, to) of the line as a span of the text: from the first to the last of
+    // them in reading order.
+    std::pair<int, int> readingSpanOf(int from, int to) const;
+
+private:
+    bool rightToLeft(int i) const { return rtl_[static_cast<std::size_t>(i)] != 0; }
+    std::u16string text_;
+    std::vector<int32_t> reading_, visual_;
+    std::vector<std::uint8_t> rtl_;
+};
 
 // The Mini-edit's logical text in reading order: each line was fed in as the visual line
 // reversed byte by byte, so it is taken back to visual order and read as above. Line breaks

@@ -7,6 +7,7 @@
 
 #include <fribidi.h>
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <random>
 
@@ -187,4 +188,60 @@ TEST(ReadingOrder, MiniEditLinesAreReadEachOnItsOwn) {
     EXPECT_EQ(reversedLinesToUnicode(wh("א\rב\nג"), "\r\n"), "א\r\nב\r\nג");
     EXPECT_EQ(reversedLinesToUnicode("", "\n"), "");
     EXPECT_EQ(reversedLinesToUnicode("\r\n\r\n", "\n"), "\n\n");
+}
+
+TEST(ReadingText, CaretsBetweenTheLineAndItsReading) {
+    // Lines as shown; the caret at each boundary from the left end, as an offset in the
+    // reading a screen reader hears.
+    const struct {
+        const char* shown;
+        const char* reading;
+        std::vector<int> carets;
+    } cases[] = {
+        {"", "", {0}},
+        {"םולש", "שלום", {4, 3, 2, 1, 0}},
+        {"abc", "abc", {0, 1, 2, 3}},
+        {"abc םולש", "שלום abc", {5, 6, 7, 8, 4, 3, 2, 1, 0}},
+        {"םולש 123", "123 שלום", {8, 7, 6, 5, 4, 0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        const ReadingText reading(wh(c.shown));
+        EXPECT_EQ(toUtf8(reading.text()), c.reading) << c.shown;
+        for (int b = 0; b < static_cast<int>(c.carets.size()); ++b)
+            EXPECT_EQ(reading.readingCaretOf(b), c.carets[static_cast<std::size_t>(b)])
+                << c.shown << " at " << b;
+    }
+}
+
+TEST(ReadingText, RandomLinesMapEveryByteOnce) {
+    // The reading is Copy Unicode's without its controls, every byte of the line stands at
+    // one place in it, and every caret in the line is one caret in the reading and back.
+    const std::string alphabet = wh("אבג ab12.-:()");
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string line(random() % 12, ' ');
+        for (char& c : line) c = alphabet[random() % alphabet.size()];
+        const ReadingText reading(line);
+        ASSERT_EQ(reading.text(), withoutControls(readingOrderOf(line))) << line;
+        const std::u16string unicode = unicodeOfBytes(line);
+        for (int i = 0; i < reading.size(); ++i) {
+            ASSERT_EQ(reading.visualIndexOf(reading.readingIndexOf(i)), i) << line;
+            const char16_t read =
+                reading.text()[static_cast<std::size_t>(reading.readingIndexOf(i))];
+            ASSERT_TRUE(read == unicode[static_cast<std::size_t>(i)] ||
+                        read == u_charMirror(unicode[static_cast<std::size_t>(i)]))
+                << line << " byte " << i;
+        }
+        for (int b = 0; b <= reading.size(); ++b)
+            ASSERT_EQ(reading.visualCaretOf(reading.readingCaretOf(b)), b) << line << " at " << b;
+        for (int o = 0; o <= reading.size(); ++o)
+            ASSERT_EQ(reading.readingCaretOf(reading.visualCaretOf(o)), o) << line << " at " << o;
+    }
+}
+
+TEST(ReadingText, SelectionsAsSpansOfTheReading) {
+    const ReadingText reading(wh("abc םולש"));                    // reads "שלום abc"
+    EXPECT_EQ(reading.readingSpanOf(4, 8), std::make_pair(0, 4)); // the Hebrew word
+    EXPECT_EQ(reading.readingSpanOf(0, 3), std::make_pair(5, 8)); // the Latin one
+    EXPECT_EQ(reading.readingSpanOf(2, 2), std::make_pair(7, 7)); // none: the caret
 }

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "accessible.h"
+
 #include "clipboard.h"
 #include "core/convert.h"
 #include "core/filelocations.h"
@@ -85,6 +87,7 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     // The favourites' strip has the system's window colour, not the client area's.
     setBackground(ui_->Panel3, QApplication::palette().color(QPalette::Window));
     fitChart(ui_->Characters, ui_->Panel2);
+    nameForAssistiveTechnology();
     // The design text: the Hebrew word for Hebrew, in visual order.
     ui_->Edit1->setText(QByteArray("\xFA\xE9\xF8\xE1\xF2"));
     ui_->Language->setBytes("E");
@@ -98,6 +101,23 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
 
 THMain::~THMain() {
     qApp->removeEventFilter(this);
+}
+
+// Screen readers name each control by the label beside it, and read the numbers and the
+// language with theirs; the hidden slots that only hold state are not read at all.
+void THMain::nameForAssistiveTechnology() {
+    const std::pair<QLabel*, QWidget*> labelled[] = {
+        {ui_->Label12, ui_->Favorites}, {ui_->Label6, ui_->CheckBox1}, {ui_->Label4, ui_->Xpos},
+        {ui_->Label3, ui_->Xlen},       {ui_->Label5, ui_->Language},  {ui_->Label2, ui_->Fontlist},
+        {ui_->Label1, ui_->FontSize}};
+    for (const auto& [label, control] : labelled) {
+        label->setBuddy(control);
+        // A control is called by its label; a label that shows a value keeps the value as its
+        // name, and the label beside it labels it.
+        if (!qobject_cast<QLabel*>(control) && control != ui_->Language)
+            control->setAccessibleName(label->text());
+    }
+    hideFromAssistiveTechnology(ui_->GroupBox1);
 }
 
 void THMain::connectControls() {

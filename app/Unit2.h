@@ -134,6 +134,7 @@ private:
     Ttwind* miniEdit();
 
     void connectControls();
+    void nameForAssistiveTechnology();
     void applyWindowBounds(int left, int top, int width, int height);
     QString optionsPath() const;
     QString favouritesPath() const;

@@ -1,5 +1,6 @@
 // The program entry: the main window, then the event loop until it closes.
 #include "Unit2.h"
+#include "accessible.h"
 #include "errorreport.h"
 #include "platform.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     zemba::Application app(argc, argv);
     zemba::registerOwnFonts();
     zemba::installFontSubstitutes();
+    zemba::installAccessibility();
     zemba::useDetectableKeyRepeat();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/zemba.png")));
     // Ties the windows to the installed desktop entry (its icon and name in the task bar).

@@ -1,6 +1,7 @@
 #include "mirrorview.h"
 
 #include "clipboard.h"
+#include "core/readingorder.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -120,13 +121,16 @@ void MirrorView::setCaret(std::int64_t offset) {
     ensureCaretVisible();
     caretMoved();
     update();
+    tellAssistiveTechnology();
 }
 
 void MirrorView::textChanged() {
+    textVersionChanged();
     caret_ = std::clamp<std::int64_t>(caret_, 0, viewSize());
     anchor_ = std::clamp<std::int64_t>(anchor_, 0, viewSize());
     top_ = std::clamp(top_, 0, static_cast<int>(shownLines()));
     update();
+    tellAssistiveTechnology();
 }
 
 void MirrorView::moveCaret(std::int64_t offset, bool extend) {
@@ -135,6 +139,107 @@ void MirrorView::moveCaret(std::int64_t offset, bool extend) {
     ensureCaretVisible();
     caretMoved();
     update();
+    tellAssistiveTechnology();
+}
+
+// ---------------------------------------------------------------- read aloud
+
+int MirrorView::readingLength() const {
+    return readingStartOf(shownLines());
+}
+
+std::size_t MirrorView::lineOfReading(int offset) const {
+    // The last line that starts at or before the offset.
+    std::size_t low = 0, high = shownLines();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (readingStartOf(mid) <= offset)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+std::u16string MirrorView::readingText(int from, int to) const {
+    from = std::clamp(from, 0, readingLength());
+    to = std::clamp(to, from, readingLength());
+    std::u16string out;
+    for (std::size_t line = lineOfReading(from); line < shownLines(); ++line) {
+        const int start = readingStartOf(line);
+        if (start >= to) break;
+        std::u16string text = ReadingText(lineBytes(line)).text() + u'\n';
+        const int a = std::max(from - start, 0);
+        const int b = std::min(to - start, static_cast<int>(text.size()));
+        out.append(text, static_cast<std::size_t>(a), static_cast<std::size_t>(b - a));
+    }
+    return out;
+}
+
+int MirrorView::readingOf(std::int64_t viewOffset) const {
+    const std::size_t line = lineOf(viewOffset);
+    if (line >= shownLines()) return readingLength();
+    const auto column =
+        std::clamp<std::int64_t>(viewOffset - lineStartOf(line), 0, lineLength(line));
+    return readingStartOf(line) +
+           ReadingText(lineBytes(line)).readingCaretOf(static_cast<int>(column));
+}
+
+std::int64_t MirrorView::viewOf(int readingOffset) const {
+    const std::size_t line = lineOfReading(readingOffset);
+    if (line >= shownLines()) return viewSize();
+    const int column =
+        std::min(readingOffset - readingStartOf(line), static_cast<int>(lineLength(line)));
+    return lineStartOf(line) + ReadingText(lineBytes(line)).visualCaretOf(column);
+}
+
+std::pair<int, int> MirrorView::readingSelection() const {
+    if (selectionLength() == 0) return {readingCaret(), readingCaret()};
+    const std::int64_t s0 = selectionStart(), s1 = s0 + selectionLength();
+    const std::size_t first = lineOf(s0), last = lineOf(s1);
+    if (first == last && first < shownLines()) {
+        const auto span = ReadingText(lineBytes(first))
+                              .readingSpanOf(static_cast<int>(s0 - lineStartOf(first)),
+                                             static_cast<int>(s1 - lineStartOf(first)));
+        return {readingStartOf(first) + span.first, readingStartOf(first) + span.second};
+    }
+    return {readingOf(s0), readingOf(s1)};
+}
+
+void MirrorView::setReadingSelection(int from, int to) {
+    from = std::clamp(from, 0, readingLength());
+    to = std::clamp(to, from, readingLength());
+    const std::size_t line = lineOfReading(from);
+    if (from == to || line >= shownLines()) {
+        setCaret(viewOf(from));
+        return;
+    }
+    std::int64_t left = viewOf(from), right = viewOf(to);
+    if (lineOfReading(to - 1) == line) {
+        // Within one line: its bytes of those characters, and any between them as shown.
+        const ReadingText reading(lineBytes(line));
+        const int start = readingStartOf(line);
+        int a = reading.size(), b = 0;
+        for (int i = from - start; i < std::min(to - start, reading.size()); ++i) {
+            a = std::min(a, reading.visualIndexOf(i));
+            b = std::max(b, reading.visualIndexOf(i) + 1);
+        }
+        if (a < b) left = lineStartOf(line) + a, right = lineStartOf(line) + b;
+    }
+    anchor_ = std::min(left, right);
+    moveCaret(std::max(left, right), true);
+}
+
+QRect MirrorView::readingCharacterRect(int offset) const {
+    if (offset < 0 || offset >= readingLength()) return {};
+    const std::size_t line = lineOfReading(offset);
+    const int column = offset - readingStartOf(line);
+    const qreal top = (static_cast<qreal>(line) - top_) * lineHeight() + kMargin;
+    if (column >= lineLength(line)) // the line break, at the line's left end
+        return QRectF(lineLeft(line), top, 1, lineHeight()).toAlignedRect();
+    const std::int64_t at = lineStartOf(line) + ReadingText(lineBytes(line)).visualIndexOf(column);
+    const qreal left = xOf(at), right = xOf(at + 1);
+    return QRectF(left, top, right - left, lineHeight()).toAlignedRect();
 }
 
 int MirrorView::visibleLines() const {

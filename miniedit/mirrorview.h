@@ -41,6 +41,16 @@ public:
     std::int64_t offsetAt(QPointF point) const;
     int firstVisibleLine() const { return top_; }
 
+    // For assistive technology: every line as it reads (in reading order, Unicode), each
+    // followed by a line break. Read-only.
+    int readingLength() const override;
+    std::u16string readingText(int from, int to) const override;
+    int readingCaret() const override { return readingOf(caret_); }
+    std::pair<int, int> readingSelection() const override;
+    void setReadingSelection(int from, int to) override;
+    QRect readingCharacterRect(int offset) const override;
+    int readingOffsetAt(QPoint point) const override { return readingOf(offsetAt(point)); }
+
 protected:
     bool event(QEvent*) override;
     void paintEvent(QPaintEvent*) override;
@@ -72,6 +82,13 @@ private:
     void ensureCaretVisible();
     int visibleLines() const;
     qreal lineHeight() const { return glyphs().lineHeight(); }
+    // Where line i starts in the reading: its break is one character there, CR LF in the view.
+    int readingStartOf(std::size_t line) const {
+        return static_cast<int>(lineStartOf(line) - static_cast<std::int64_t>(line));
+    }
+    std::size_t lineOfReading(int offset) const; // may be shownLines()
+    int readingOf(std::int64_t viewOffset) const;
+    std::int64_t viewOf(int readingOffset) const;
 
     const MiniEditModel* model_;
     std::int64_t caret_ = 0;

@@ -5,6 +5,7 @@
 
 #include "dialogs/Unit4.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -401,4 +402,34 @@ TEST_F(MiniEditTest, HostilePastes) {
         typeInView("b");
         QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
     }
+}
+
+TEST_F(MiniEditTest, AScreenReaderReadsEveryLineInReadingOrder) {
+    expand();
+    enterLine("\xED\xE5\xEC\xF9");     // shown "םולש"
+    enterLine("abc \xED\xE5\xEC\xF9"); // shown "abc םולש"
+    ASSERT_EQ(view(), "\xED\xE5\xEC\xF9\r\nabc \xED\xE5\xEC\xF9\r\n");
+    QAccessibleInterface* memo = QAccessible::queryAccessibleInterface(mc->HebMemo);
+    QAccessibleTextInterface* text = memo->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), u"שלום\nשלום abc\n"_s);
+    EXPECT_EQ(text->text(7, 12), u"ום ab"_s);
+    EXPECT_TRUE(memo->state().readOnly);
+    EXPECT_EQ(memo->editableTextInterface(), nullptr);
+    // The caret, both ways: at the left end of the first line it follows the last letter; on
+    // the second line, right after "abc" it is at the end of the line as read.
+    const std::pair<std::int64_t, int> carets[] = {{0, 4}, {4, 0}, {9, 13}, {14, 5}, {16, 14}};
+    for (const auto& [inView, read] : carets) {
+        mc->HebMemo->setCaret(inView);
+        EXPECT_EQ(text->cursorPosition(), read) << inView;
+        mc->HebMemo->setCaret(2);
+        text->setCursorPosition(read);
+        EXPECT_EQ(mc->HebMemo->caret(), inView) << read;
+    }
+    // Selecting "abc" as read selects it as shown.
+    text->setSelection(0, 10, 13);
+    EXPECT_EQ(mc->HebMemo->selectedBytes(), QByteArray("abc"));
+    int from = 0, to = 0;
+    text->selection(0, &from, &to);
+    EXPECT_EQ(std::pair(from, to), std::pair(10, 13));
 }

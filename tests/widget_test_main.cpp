@@ -1,4 +1,5 @@
 // Runs the window tests inside one application object, with a configuration folder of their own.
+#include "accessible.h"
 #include "errorreport.h"
 #include "platform.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     zemba::installFontSubstitutes();
+    zemba::installAccessibility();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "bytecombo.h"
 
+#include "accessible.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QListView>
@@ -73,6 +75,7 @@ QVariant PhraseModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return QString::fromLatin1(phrase(index.row()));
+    case Qt::AccessibleTextRole: return readingOfLines({phrase(index.row())});
     case Qt::UserRole:
     case kPhraseRole: return phrase(index.row());
     default: return {};

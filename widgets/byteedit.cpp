@@ -1,6 +1,7 @@
 #include "byteedit.h"
 
 #include "clipboard.h"
+#include "core/pastetext.h"
 #include "core/webhebrew.h"
 #include "errorreport.h"
 
@@ -100,6 +101,7 @@ void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
 }
 
 void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
+    textVersionChanged();
     change_ = {start, removed, static_cast<int>(bytes.size())};
     if (widthKnown_) lineWidth_ += widthOf(bytes) - widthOfText(start, start + removed);
     // The gap moves to the edit: only the bytes between it and the previous edit move.
@@ -152,6 +154,7 @@ void ByteEdit::textChanged() {
 // The text, the selection or the caret changed: the border stays as it is.
 void ByteEdit::updateText() {
     update(QRect(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame));
+    tellAssistiveTechnology();
 }
 
 void ByteEdit::copySelection() const {
@@ -163,6 +166,82 @@ void ByteEdit::paste() {
     if (!pasted) return;
     setSelText(pasted->bytes);
     showNote(pasteNote(*pasted));
+}
+
+// ---------------------------------------------------------------- read aloud
+
+const ReadingText& ByteEdit::reading() const {
+    if (!reading_ || readingVersion_ != textVersion()) {
+        reading_.emplace(view(text()));
+        readingVersion_ = textVersion();
+    }
+    return *reading_;
+}
+
+std::u16string ByteEdit::readingText(int from, int to) const {
+    const std::u16string& all = reading().text();
+    from = std::clamp(from, 0, textSize());
+    to = std::clamp(to, from, textSize());
+    return all.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
+}
+
+std::pair<int, int> ByteEdit::readingSelection() const {
+    return reading().readingSpanOf(selStart(), selStart() + selLength());
+}
+
+void ByteEdit::setReadingSelection(int from, int to) {
+    const ReadingText& r = reading();
+    from = std::clamp(from, 0, r.size());
+    to = std::clamp(to, from, r.size());
+    if (from == to) {
+        setSelStart(r.visualCaretOf(from));
+        return;
+    }
+    // The bytes of those characters, and any between them as shown.
+    int left = textSize(), right = 0;
+    for (int i = from; i < to; ++i) {
+        left = std::min(left, r.visualIndexOf(i));
+        right = std::max(right, r.visualIndexOf(i) + 1);
+    }
+    setSelection(left, right - left);
+}
+
+QRect ByteEdit::readingCharacterRect(int offset) const {
+    if (offset < 0 || offset >= textSize()) return {};
+    const int i = reading().visualIndexOf(offset);
+    const qreal left = xOfIndex(i), right = xOfIndex(i + 1);
+    return QRectF(left, kFrame, right - left, height() - 2 * kFrame).toAlignedRect();
+}
+
+int ByteEdit::readingOffsetAt(QPoint point) const {
+    if (textSize() == 0) return -1;
+    int i = indexAt(point.x());
+    if (i == textSize() || (i > 0 && xOfIndex(i) > point.x())) --i; // the byte under x
+    return reading().readingIndexOf(i);
+}
+
+bool ByteEdit::replaceReading(int from, int to, const QString& text) {
+    // The line is read again with the text written in, and shown as a paste would show that.
+    const std::u16string& before = reading().text();
+    from = std::clamp(from, 0, textSize());
+    to = std::clamp(to, from, textSize());
+    const std::u16string written(reinterpret_cast<const char16_t*>(text.utf16()),
+                                 static_cast<std::size_t>(text.size()));
+    const std::u16string after = before.substr(0, static_cast<std::size_t>(from)) + written +
+                                 before.substr(static_cast<std::size_t>(to));
+    auto line = pasteForField(toUtf8(after), PasteEncoding::Utf8, PasteField::Line);
+    if (line.status != PastedText::Status::Ok) return false;
+    const int caret = from + static_cast<int>(written.size());
+    if (ReadingText(line.bytes).text() == after) {
+        setText(QByteArray::fromStdString(line.bytes));
+        setSelStart(reading().visualCaretOf(caret));
+        return true;
+    }
+    // A line that would not read back so: the text is pasted where the caret would be.
+    auto pasted = pasteForField(text.toStdString(), PasteEncoding::Utf8, PasteField::Line);
+    setReadingSelection(from, to);
+    setSelText(QByteArray::fromStdString(pasted.bytes));
+    return true;
 }
 
 // ---------------------------------------------------------------- keys

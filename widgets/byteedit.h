@@ -6,10 +6,12 @@
 
 #include "bytefield.h"
 #include "core/gaptext.h"
+#include "core/readingorder.h"
 
 #include <QByteArray>
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -68,6 +70,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+    // --- For assistive technology: the line in reading order (what Copy Unicode gives) ---
+    int readingLength() const override { return textSize(); }
+    std::u16string readingText(int from, int to) const override;
+    int readingCaret() const override { return reading().readingCaretOf(cursor_); }
+    std::pair<int, int> readingSelection() const override;
+    void setReadingSelection(int from, int to) override;
+    QRect readingCharacterRect(int offset) const override;
+    int readingOffsetAt(QPoint point) const override;
+    bool replaceReading(int from, int to, const QString& text) override;
+    bool readOnly() const override { return false; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
@@ -103,6 +116,7 @@ private:
     void ensureCaretVisible();
     qreal contentLeft() const;
     qreal contentWidth() const;
+    const ReadingText& reading() const; // made when first asked for after a change
 
     // The bytes, with the gap following the edits, and the whole text as text() last joined
     // it (null once the text changes).
@@ -119,6 +133,8 @@ private:
     mutable qreal lineWidth_ = 0;
     mutable bool widthKnown_ = false;
     qreal scroll_ = 0;
+    mutable std::optional<ReadingText> reading_;
+    mutable std::uint64_t readingVersion_ = 0;
 };
 
 } // namespace zemba

@@ -1,5 +1,6 @@
 #include "bytefield.h"
 
+#include "accessible.h"
 #include "errorreport.h"
 
 #include <QApplication>
@@ -33,6 +34,14 @@ ByteField::ByteField(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent); // a field paints every pixel itself
     setCursor(Qt::IBeamCursor);
     glyphs_.setFont(font());
+}
+
+ByteField::~ByteField() = default;
+
+void ByteField::tellAssistiveTechnology() {
+    if (!assistiveTechnologyListens()) return;
+    if (!told_) told_ = std::make_unique<AccessibleNews>();
+    tellOf(this, *told_);
 }
 
 // ---------------------------------------------------------------- keys

@@ -12,8 +12,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace zemba {
+
+struct AccessibleNews;
 
 // The blinking of a text caret: shown at once after every move, then on and off at the
 // system's rate while the field has the focus.
@@ -49,6 +54,25 @@ public:
     // note shows nothing.
     void showNote(const QString& note);
 
+    // --- What assistive technology reads ---
+    // The text as it reads, in Unicode, one character for each byte shown and one line break
+    // for each line break; offsets, the caret and the selection are in that text.
+    virtual int readingLength() const = 0;
+    virtual std::u16string readingText(int from, int to) const = 0;
+    virtual int readingCaret() const = 0;
+    virtual std::pair<int, int> readingSelection() const = 0; // from == to: none
+    // The caret at `from` when `to` equals it, otherwise the characters [from, to) selected.
+    virtual void setReadingSelection(int from, int to) = 0;
+    virtual QRect readingCharacterRect(int offset) const = 0; // in the field
+    virtual int readingOffsetAt(QPoint point) const = 0;      // the character under a point
+    // Writes Unicode text in place of [from, to) as a paste would; false where the field is
+    // read-only or the text has nothing the field can hold.
+    virtual bool replaceReading(int, int, const QString&) { return false; }
+    virtual bool readOnly() const { return true; }
+    // Counts the changes of the text.
+    std::uint64_t textVersion() const { return textVersion_; }
+    ~ByteField() override;
+
 protected:
     explicit ByteField(QWidget* parent);
 
@@ -75,6 +99,10 @@ protected:
     // The caret moved: it shows at once.
     void caretMoved() { blink_.restart(this); }
     void stopSelecting() { selecting_ = false; }
+    void textVersionChanged() { ++textVersion_; }
+    // Tells assistive technology, when one listens, what changed since it was last told: the
+    // text, the caret, the selection.
+    void tellAssistiveTechnology();
 
     // Draws `count` bytes, byte i at origin.x() + xs[i] (xs holds count + 1 boundaries), those
     // in [selFrom, selTo) over the highlight, which fills the rows [top, top + height).
@@ -101,6 +129,8 @@ private:
     CaretBlink blink_;
     KeyReleases releases_;
     bool selecting_ = false; // a left-button press in the field began a selection
+    std::uint64_t textVersion_ = 0;
+    std::unique_ptr<AccessibleNews> told_; // what assistive technology was last told
 };
 
 } // namespace zemba

@@ -1,0 +1,168 @@
+// What a screen reader finds in the main window: the line as Unicode text in reading order with
+// its caret, what typing tells it, writing through it, and every labelled control named.
+#include "widget_support.h"
+
+#include "accessible.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+
+using namespace zemba;
+using namespace zemba::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The events the program sends while a test listens, as assistive technology gets them.
+struct Heard {
+    QAccessible::Event type;
+    QString inserted, removed;
+    int position;
+};
+std::vector<Heard>* heard = nullptr;
+
+void listen(QAccessibleEvent* event) {
+    if (!heard) return;
+    Heard h{event->type(), {}, {}, -1};
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto* u = static_cast<QAccessibleTextUpdateEvent*>(event);
+        h = {event->type(), u->textInserted(), u->textRemoved(), u->changePosition()};
+    } else if (event->type() == QAccessible::TextCaretMoved) {
+        h.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    }
+    heard->push_back(h);
+}
+
+class AccessibilityTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        heard = &events;
+        listenInPlaceOfAssistiveTechnology(listen);
+    }
+    void TearDown() override {
+        listenInPlaceOfAssistiveTechnology({});
+        heard = nullptr;
+        MainWindowTest::TearDown();
+    }
+    static QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+    QAccessibleTextInterface* lineText() const { return of(c->Edit1)->textInterface(); }
+    QString lineRead() const { return lineText()->text(0, lineText()->characterCount()); }
+
+    std::vector<Heard> events;
+};
+
+} // namespace
+
+TEST_F(AccessibilityTest, TheLineReadsInReadingOrderWithItsCaret) {
+    // Lines as shown, a caret counted from the left end, and what a screen reader reads and
+    // where it finds the caret in that.
+    const struct {
+        QByteArray shown;
+        QString read;
+        int caretAt, caretRead;
+    } cases[] = {
+        {"\xED\xE5\xEC\xF9", u"שלום"_s, 0, 4},         // at the left end: after the last letter
+        {"\xED\xE5\xEC\xF9", u"שלום"_s, 4, 0},         // at the right end: before the first
+        {"\xED\xE5\xEC\xF9", u"שלום"_s, 3, 1},         // after ש
+        {"abc \xED\xE5\xEC\xF9", u"שלום abc"_s, 3, 8}, // after the Latin word
+        {"\xED\xE5\xEC\xF9 12", u"12 שלום"_s, 5, 0},   // before the number
+        {"(\xE0)", u"(א)"_s, 1, 2},                    // brackets mirror as they read
+    };
+    for (const auto& k : cases) {
+        setLine(k.shown, k.caretAt);
+        EXPECT_EQ(lineRead(), k.read) << k.shown.toHex().constData();
+        EXPECT_EQ(of(c->Edit1)->text(QAccessible::Value), k.read);
+        EXPECT_EQ(lineText()->cursorPosition(), k.caretRead) << k.shown.toHex().constData();
+        // A screen reader putting the caret there puts it where it was.
+        c->Edit1->setSelStart(0);
+        lineText()->setCursorPosition(k.caretRead);
+        EXPECT_EQ(c->Edit1->cursorPosition(), k.caretAt) << k.shown.toHex().constData();
+    }
+    EXPECT_EQ(of(c->Edit1)->role(), QAccessible::EditableText);
+    EXPECT_TRUE(of(c->Edit1)->state().editable);
+}
+
+TEST_F(AccessibilityTest, TypingTellsWhatWasWrittenAndWhereTheCaretWent) {
+    setLine("", 0);
+    events.clear();
+    type("sl"); // Hebrew letters from English keys, written right to left
+    ASSERT_EQ(line().size(), 2);
+    const QString read = lineRead();
+    EXPECT_EQ(read.size(), 2);
+    EXPECT_TRUE(read[0] >= QChar(0x05D0) && read[1] >= QChar(0x05D0)) << read.toStdString();
+    // The second letter stands left of the first and is read after it.
+    EXPECT_EQ(read[1], QChar(0x05D0 + (static_cast<unsigned char>(line()[0]) - 0xE0)));
+    QString inserted;
+    for (const Heard& h : events)
+        if (h.type == QAccessible::TextUpdated) inserted += h.inserted;
+    EXPECT_EQ(inserted, read);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(events.back().position, 2); // after the letter just read
+    EXPECT_EQ(lineText()->cursorPosition(), 2);
+
+    // A move of the caret alone is told as such.
+    events.clear();
+    const int before = c->Edit1->cursorPosition();
+    key(Qt::Key_Left); // mirrored, as the line reads: one byte to the right
+    ASSERT_NE(c->Edit1->cursorPosition(), before);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, QAccessible::TextCaretMoved);
+    EXPECT_EQ(events[0].position, lineText()->cursorPosition());
+    EXPECT_EQ(events[0].position, 1);
+}
+
+TEST_F(AccessibilityTest, WritingThroughTheScreenReaderPastesInReadingOrder) {
+    setLine("abc", 3);
+    auto* editable = of(c->Edit1)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->insertText(0, u"שלום "_s); // before "abc" in reading order: shown at its right
+    EXPECT_EQ(line(), QByteArray("abc \xED\xE5\xEC\xF9"));
+    EXPECT_EQ(lineRead(), u"שלום abc"_s);
+    editable->deleteText(0, 5); // the Hebrew word and the blank after it
+    EXPECT_EQ(line(), QByteArray("abc"));
+    editable->replaceText(0, 3, u"Ω"_s); // nothing in Web Hebrew: the line stays
+    EXPECT_EQ(line(), QByteArray("abc"));
+}
+
+TEST_F(AccessibilityTest, LabelledControlsAreNamedAndStateSlotsUnseen) {
+    // Each control by its label: its name, or, where the name is its value, the label that
+    // labels it.
+    const std::pair<QWidget*, QString> named[] = {
+        {c->Favorites, u"Favourite Phrases"_s},
+        {c->CheckBox1, u"Expand"_s},
+        {c->Fontlist, u"Font"_s},
+        {c->FontSize, u"Size"_s},
+        {c->Xpos, u"Position"_s},
+        {c->Xlen, u"Length"_s},
+    };
+    for (const auto& [control, name] : named) {
+        QStringList names{of(control)->text(QAccessible::Name)};
+        for (const auto& [label, relation] : of(control)->relations(QAccessible::Label))
+            names << label->text(QAccessible::Name);
+        EXPECT_TRUE(names.contains(name)) << name.toStdString();
+    }
+    // The language reads as its letter, labelled by "Lang.".
+    EXPECT_EQ(of(c->Language)->text(QAccessible::Name), u"ע"_s);
+    const auto labels = of(c->Language)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels[0].first->text(QAccessible::Name), u"Lang."_s);
+    // The chart reads as its text, Hebrew letters as letters.
+    EXPECT_TRUE(of(c->Characters)->text(QAccessible::Name).contains(QChar(0x05D0)));
+    // The hidden state slots are not among the window's children at all.
+    QAccessibleInterface* client = of(c->client);
+    for (int i = 0; i < client->childCount(); ++i)
+        EXPECT_NE(client->child(i)->object(), c->GroupBox1);
+    EXPECT_EQ(client->indexOfChild(of(c->GroupBox1)), -1);
+    EXPECT_GE(client->indexOfChild(of(c->Edit1)), 0);
+}
+
+TEST_F(AccessibilityTest, AFavouriteReadsAsItsPhrase) {
+    setLine("\xED\xE5\xEC\xF9", 0);
+    c->AddtoFavourites1->trigger();
+    ASSERT_GE(c->Favorites->count(), 1);
+    c->Favorites->setCurrentIndex(c->Favorites->count() - 1);
+    EXPECT_EQ(of(c->Favorites)->text(QAccessible::Value), u"שלום"_s);
+}

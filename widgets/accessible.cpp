@@ -1,0 +1,282 @@
+#include "accessible.h"
+
+#include "bytecombo.h"
+#include "bytefield.h"
+#include "bytelabel.h"
+#include "core/readingorder.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include <algorithm>
+
+namespace zemba {
+
+namespace {
+
+constexpr char kHidden[] = "zembaHiddenFromAssistiveTechnology";
+
+QString qstring(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string_view bytesOf(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// An editing field: its text in reading order, the caret and the selection in it, and, where
+// the field can be written, writing into it.
+class FieldAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit FieldAccessible(ByteField* field)
+        : QAccessibleWidget(field, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface && !field()->readOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !field()->readOnly();
+        s.readOnly = field()->readOnly();
+        s.multiLine = field()->readOnly(); // the Mini-edit's view
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return text(0, characterCount());
+        return QAccessibleWidget::text(t);
+    }
+
+    // --- text ---
+    QString text(int from, int to) const override {
+        return qstring(field()->readingText(from, to));
+    }
+    int characterCount() const override { return field()->readingLength(); }
+    int cursorPosition() const override { return field()->readingCaret(); }
+    void setCursorPosition(int position) override {
+        field()->setReadingSelection(position, position);
+    }
+    int selectionCount() const override {
+        const auto [from, to] = field()->readingSelection();
+        return from < to ? 1 : 0;
+    }
+    void selection(int index, int* from, int* to) const override {
+        *from = *to = 0;
+        if (index != 0 || selectionCount() == 0) return;
+        std::tie(*from, *to) = field()->readingSelection();
+    }
+    void addSelection(int from, int to) override { setSelection(0, from, to); }
+    void setSelection(int, int from, int to) override {
+        field()->setReadingSelection(std::min(from, to), std::max(from, to));
+    }
+    void removeSelection(int index) override {
+        if (index == 0) setCursorPosition(cursorPosition());
+    }
+    QRect characterRect(int offset) const override {
+        const QRect r = field()->readingCharacterRect(offset);
+        return r.isNull() ? r : QRect(field()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return field()->readingOffsetAt(field()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int from, int) override { setCursorPosition(from); }
+    QString attributes(int, int* from, int* to) const override {
+        *from = 0;
+        *to = characterCount();
+        return {};
+    }
+
+    // --- editable text ---
+    void deleteText(int from, int to) override { replaceText(from, to, {}); }
+    void insertText(int offset, const QString& text) override {
+        field()->replaceReading(offset, offset, text);
+    }
+    void replaceText(int from, int to, const QString& text) override {
+        field()->replaceReading(std::min(from, to), std::max(from, to), text);
+    }
+
+private:
+    ByteField* field() const { return static_cast<ByteField*>(widget()); }
+};
+
+// A label over bytes says what it shows, read as text in reading order.
+class LabelAccessible : public QAccessibleWidget {
+public:
+    explicit LabelAccessible(ByteLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return readingOfLines(static_cast<ByteLabel*>(widget())->shownLines());
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// The phrase list: named by its label, its value the phrase chosen, read as text; its
+// drop-down list is its child and reads each phrase the same way.
+class ComboAccessible : public QAccessibleWidget {
+public:
+    explicit ComboAccessible(ByteComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) {
+            const auto* box = static_cast<const ByteComboBox*>(widget());
+            return box->currentIndex() < 0 ? QString()
+                                           : box->currentData(Qt::AccessibleTextRole).toString();
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(list()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child && child->object() == list() ? 0 : -1;
+    }
+    QStringList actionNames() const override {
+        return {showMenuAction(), pressAction(), setFocusAction()};
+    }
+    void doAction(const QString& action) override {
+        auto* box = static_cast<ByteComboBox*>(widget());
+        if (action == showMenuAction() || action == pressAction())
+            box->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QAbstractItemView* list() const { return static_cast<ByteComboBox*>(widget())->view(); }
+};
+
+bool hidden(const QObject* o) {
+    return o->isWidgetType() && o->property(kHidden).toBool();
+}
+
+// A plain container some of whose children only hold state: those are left out.
+class ContainerAccessible : public QAccessibleWidget {
+public:
+    explicit ContainerAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    int childCount() const override { return static_cast<int>(children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const auto c = children();
+        return index >= 0 && index < c.size() ? QAccessible::queryAccessibleInterface(c[index])
+                                              : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(children().indexOf(child->object())) : -1;
+    }
+
+private:
+    // The child widgets as the default container lists them, less those that hold state.
+    QList<QObject*> children() const {
+        QList<QObject*> shown;
+        for (QObject* o : widget()->children()) {
+            if (!o->isWidgetType() || hidden(o)) continue;
+            if (static_cast<QWidget*>(o)->isWindow()) continue;
+            shown.append(o);
+        }
+        return shown;
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    if (auto* field = qobject_cast<ByteField*>(object)) return new FieldAccessible(field);
+    if (auto* label = qobject_cast<ByteLabel*>(object)) return new LabelAccessible(label);
+    if (auto* box = qobject_cast<ByteComboBox*>(object)) return new ComboAccessible(box);
+    if (className == QLatin1String("QWidget")) {
+        const auto& c = object->children();
+        if (std::any_of(c.begin(), c.end(), hidden))
+            return new ContainerAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+std::function<void(QAccessibleEvent*)>& testListener() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+void tell(QAccessibleEvent* event) {
+    if (testListener())
+        testListener()(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
+} // namespace
+
+bool assistiveTechnologyListens() {
+    return testListener() || QAccessible::isActive();
+}
+
+void listenInPlaceOfAssistiveTechnology(std::function<void(QAccessibleEvent*)> listener) {
+    testListener() = std::move(listener);
+}
+
+void installAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(factory);
+}
+
+void hideFromAssistiveTechnology(QWidget* widget) {
+    widget->setProperty(kHidden, true);
+}
+
+QString readingOfLines(const QList<QByteArray>& lines) {
+    QString out;
+    for (const QByteArray& line : lines) {
+        if (!out.isEmpty()) out += QLatin1Char('\n');
+        out += qstring(ReadingText(bytesOf(line)).text());
+    }
+    return out;
+}
+
+void tellOf(ByteField* field, AccessibleNews& told) {
+    if (!assistiveTechnologyListens() || !field->isVisible()) return;
+    if (field->textVersion() != told.version) {
+        std::u16string now = field->readingText(0, field->readingLength());
+        if (told.version != ~std::uint64_t{0} && now != told.text) {
+            // What changed: the part between what the two texts share at either end.
+            const std::size_t shorter = std::min(now.size(), told.text.size());
+            std::size_t head = 0, tail = 0;
+            while (head < shorter && now[head] == told.text[head]) ++head;
+            while (tail < shorter - head &&
+                   now[now.size() - 1 - tail] == told.text[told.text.size() - 1 - tail])
+                ++tail;
+            const auto part = [&](const std::u16string& t) {
+                return qstring(t.substr(head, t.size() - head - tail));
+            };
+            QAccessibleTextUpdateEvent event(field, static_cast<int>(head), part(told.text),
+                                             part(now));
+            tell(&event);
+        }
+        told.text = std::move(now);
+        told.version = field->textVersion();
+    }
+    const int caret = field->readingCaret();
+    auto selection = field->readingSelection();
+    if (selection.first >= selection.second) selection = {-1, -1}; // none
+    if (selection != told.selection) {
+        QAccessibleTextSelectionEvent event(field, selection.first < 0 ? caret : selection.first,
+                                            selection.first < 0 ? caret : selection.second);
+        event.setCursorPosition(caret);
+        tell(&event);
+    } else if (caret != told.caret) {
+        QAccessibleTextCursorEvent event(field, caret);
+        tell(&event);
+    }
+    told.caret = caret;
+    told.selection = selection;
+}
+
+} // namespace zemba

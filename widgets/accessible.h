@@ -1,0 +1,45 @@
+// How screen readers and other assistive technology see the painted widgets: the two editing
+// fields as text in reading order with their caret and selection, the labels over bytes by
+// what they say, the phrase list by the phrase chosen. Installed once, before any window shows.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+
+class QAccessibleEvent;
+class QWidget;
+
+namespace zemba {
+
+class ByteField;
+
+void installAccessibility();
+
+// True while assistive technology listens, or a test listens in its place: only then are the
+// fields' changes worked out and told. A test's listener gets the events instead of it; an
+// empty one ends the test's listening.
+bool assistiveTechnologyListens();
+void listenInPlaceOfAssistiveTechnology(std::function<void(QAccessibleEvent*)> listener);
+
+// Widgets that only hold the program's state, never shown: assistive technology does not see
+// them among their parent's children. Marked before the parent is first shown.
+void hideFromAssistiveTechnology(QWidget* widget);
+
+// A label's text as it reads: each line of bytes in reading order, lines joined by LF.
+QString readingOfLines(const QList<QByteArray>& lines);
+
+// What assistive technology was last told of a field; events go out only for what changed.
+struct AccessibleNews {
+    std::uint64_t version = ~std::uint64_t{0};
+    std::u16string text;
+    int caret = -1;
+    std::pair<int, int> selection{-1, -1};
+};
+
+void tellOf(ByteField* field, AccessibleNews& told);
+
+} // namespace zemba

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# What a screen reader finds, through AT-SPI on a session bus of the test's own: after typing,
+# the line reads back as Unicode Hebrew in reading order, the same text Copy Unicode gives
+# without its direction marks, with the caret where it stands; every labelled control has a
+# name, and nothing hidden is exposed.
+set -u
+zemba=${1:?usage: accessibility_xvfb.sh path/to/zemba}
+. "$(dirname "$0")/xvfb_lib.sh"
+xvfb_require xclip dbus-launch
+for f in /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd; do
+    [ -x "$f" ] || { echo "SKIP: $f is not installed"; exit 77; }
+done
+# Debian's own Python, where Debian's binding is installed.
+py=/usr/bin/python3
+"$py" -c 'import pyatspi' 2>/dev/null || { echo "SKIP: python3-pyatspi is not installed"; exit 77; }
+xvfb_start
+
+# A session bus and the accessibility bus on it, as a desktop session starts them.
+eval "$(dbus-launch --sh-syntax)"
+bus_pid=$DBUS_SESSION_BUS_PID
+cleanup_all() {
+    [ -n "${registry:-}" ] && kill "$registry" 2>/dev/null
+    [ -n "${launcher:-}" ] && kill "$launcher" 2>/dev/null
+    kill "$bus_pid" 2>/dev/null
+    xvfb_cleanup
+}
+trap cleanup_all EXIT
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+launcher=$!
+wait_for 20 "the accessibility bus" eval \
+    "dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1"
+/usr/libexec/at-spi2-registryd --use-gnome-session=false >"$work/registry.log" 2>&1 &
+registry=$!
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+
+zemba_start
+reader() { "$py" "$(dirname "$0")/atspi_reader.py" "$@"; }
+wait_for 30 "the main window through AT-SPI" eval "reader line >/dev/null 2>&1"
+
+# The design text the program starts with, then two letters typed at the left end.
+read_line=$(reader line) || fail "could not read the line: $read_line"
+[ "$read_line" = "עברית|5|5" ] || fail "the first line read as '$read_line', not 'עברית|5|5'"
+keys End
+type_text 60 "sl"
+wait_for 10 "the typed letters to be read" eval '[ "$(reader line | cut -d"|" -f3)" = 7 ]'
+IFS='|' read -r text caret _ < <(reader line)
+printf 'zemba-test-marker' | xclip -selection clipboard -t STRING -i
+keys ctrl+shift+c
+wait_for 10 "Copy Unicode to take the clipboard" eval \
+    "[ \"\$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null)\" != zemba-test-marker ]"
+copied=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING | sed 's/\xe2\x80[\x8e\x8f]//g')
+[ "$text" = "$copied" ] || fail "the line read as '$text'; Copy Unicode gave '$copied'"
+case "$text" in
+  עברית*) ;;
+  *) fail "the letters typed at the left end should be read after the first word: '$text'" ;;
+esac
+[ "$caret" = 7 ] || fail "the caret, at the left end after typing, read at $caret, not 7"
+
+# Names, and nothing hidden.
+problems=$(reader controls) || fail "could not walk the controls: $problems"
+[ -z "$problems" ] || fail "controls: $problems"
+zemba_quit
+echo "PASS: the line read back in reading order with its caret; every labelled control named"

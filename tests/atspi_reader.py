@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""Reads Zemba's main window through AT-SPI, as a screen reader does.
+
+  line      prints the main line's text, caret offset and length, "text|caret|length"
+  controls  prints a line for each control that a user could not identify: a labelled
+            control without a name, anything exposed that is not showing
+"""
+import sys
+
+import pyatspi
+
+TITLE = "Web Hebrew Editor for an English Keyboard"
+CONTROLS = {pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PUSH_BUTTON,
+            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
+
+
+def main_window():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is None:
+            continue
+        for window in app:
+            if window is not None and window.name == TITLE:
+                return window
+    raise SystemExit("no main window on the accessibility bus")
+
+
+# Menus that are closed are exposed, not showing, as every toolkit does.
+MENUS = {pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_POPUP_MENU,
+         pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_SEPARATOR}
+
+
+def walk(node, parent=None):
+    yield node, parent
+    # A closed drop-down list is exposed, not showing, under its combo box.
+    if node.getRole() in MENUS or node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        inside = [c for c in node if c is not None and c.getRole() != pyatspi.ROLE_LIST]
+    else:
+        inside = [c for c in node if c is not None]
+    for child in inside:
+        yield from walk(child, node)
+
+
+def line_field(window):
+    # The first editable text, top to bottom: the main line.
+    for node, _ in walk(window):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.getState().contains(pyatspi.STATE_EDITABLE):
+            return node
+    raise SystemExit("no editable text in the main window")
+
+
+def labelled(node):
+    return any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0
+               and r.getTarget(0).name for r in node.getRelationSet())
+
+
+def main():
+    window = main_window()
+    if sys.argv[1] == "line":
+        text = line_field(window).queryText()
+        print(f"{text.getText(0, -1)}|{text.caretOffset}|{text.characterCount}")
+    elif sys.argv[1] == "controls":
+        expected = {"Expand": pyatspi.ROLE_CHECK_BOX, "Favourite Phrases": pyatspi.ROLE_COMBO_BOX}
+        line = line_field(window)
+        for node, parent in walk(window):
+            state = node.getState()
+            if not state.contains(pyatspi.STATE_SHOWING) and node.getRole() not in MENUS:
+                print(f"hidden {node.getRoleName()} '{node.name}' is exposed")
+            # The line is the window's one field without a label; a combo box's own field is
+            # named by the combo box.
+            if node == line or (parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX):
+                continue
+            if node.getRole() in CONTROLS and not node.name and not labelled(node):
+                print(f"unnamed {node.getRoleName()} under {parent.getRoleName()} '{parent.name}'")
+            expected.pop(node.name, None) if expected.get(node.name) == node.getRole() else None
+        for name, role in expected.items():
+            print(f"no {role} named '{name}'")
+
+
+if __name__ == "__main__":
+    main()

@@ -250,10 +250,7 @@ void THMain::FormCreate() {
         ui_->fhand->setText(placeFile(QString::fromStdString(files.favourites)));
         ui_->IniFile->setText(placeFile(QString::fromStdString(files.options)));
         if (ui_->IniFile->text().isEmpty() || ui_->fhand->text().isEmpty())
-            reportError(QStringLiteral(
-                "There is no folder to keep the options and favourite phrases in: neither "
-                "XDG_CONFIG_HOME nor HOME is set to a folder. Zemba works as usual but saves "
-                "nothing."));
+            reportError(configFolder().problem);
 
         ui_->Fontlist->clear();
         QStringList families = QFontDatabase::families();
@@ -670,7 +667,7 @@ void THMain::SaveOptions() {
     IniText ini;
     const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
     if (file.status != ReadStatus::Read && file.status != ReadStatus::Missing)
-        throw FileError(QStringLiteral("Unable to write to ") + optionsPath() +
+        throw FileError(QStringLiteral("Unable to write to ") + shownPath(optionsPath()) +
                         whyNotRead(file.status, kOptionsReadLimit));
     if (file.status == ReadStatus::Read) ini = IniText(file.content.toStdString());
     ini.write(kOptions, "Autosave Options", iniBooleanText(ui_->AutosaveOption1->isChecked()));
@@ -693,7 +690,7 @@ void THMain::SaveOptions() {
     const QByteArray bytes = QByteArray::fromStdString(ini.text());
     if (file.status == ReadStatus::Read && file.content == bytes) return;
     if (bytes.size() > kOptionsReadLimit)
-        throw FileError(QStringLiteral("Unable to write to ") + optionsPath() +
+        throw FileError(QStringLiteral("Unable to write to ") + shownPath(optionsPath()) +
                         wouldPassReadLimit(kOptionsReadLimit));
     saveFile(optionsPath(), bytes, {"Unable to write to %1", "Unable to write to %1"});
 }
@@ -713,7 +710,7 @@ void THMain::LoadOptions() {
         ini = IniText(file.content.toStdString());
     } else if (file.status == ReadStatus::NotRegular || file.status == ReadStatus::TooLarge) {
         reportError(
-            QStringLiteral("Cannot open file ") + optionsPath() +
+            QStringLiteral("Cannot open file ") + shownPath(optionsPath()) +
             whyNotRead(file.status, kOptionsReadLimit) +
             QStringLiteral(". The default options are used, and the file is kept as it is."));
     }
@@ -790,7 +787,7 @@ void THMain::LoadFavourites() {
     if (file.status == ReadStatus::Missing) return;
     if (file.status != ReadStatus::Read) {
         favouritesKept_ = QStringLiteral("it could not be read at start-up");
-        throw FileError(QStringLiteral("Cannot open file ") + favouritesPath() +
+        throw FileError(QStringLiteral("Cannot open file ") + shownPath(favouritesPath()) +
                         whyNotRead(file.status, kPhrasesReadLimit));
     }
     PhraseRun phrases = loadPhraseRun(
@@ -807,7 +804,7 @@ void THMain::LoadFavourites() {
         favouritesKept_ = QStringLiteral("written with CR LF line ends it would be larger than "
                                          "%1 MB")
                               .arg(kPhraseFileLimit >> 20);
-        reportError(QStringLiteral("The favourites file ") + favouritesPath() +
+        reportError(QStringLiteral("The favourites file ") + shownPath(favouritesPath()) +
                     QStringLiteral(" would be larger than %1 MB once saved with CR LF line ends. "
                                    "The list shows its phrases, and the file is kept as it is.")
                         .arg(kPhraseFileLimit >> 20));
@@ -816,10 +813,11 @@ void THMain::LoadFavourites() {
         favouritesKept_ = QStringLiteral("it holds lines longer than the list takes");
         // One pass of arg() each: a path may hold "%1" itself.
         const QString n = QString::number(load.leftOut), first = QString::number(load.firstLeftOut);
-        const QString which = load.leftOut == 1
-                                  ? QStringLiteral("line %1 of %2 is").arg(first, favouritesPath())
-                                  : QStringLiteral("%1 lines of %2, the first being line %3, are")
-                                        .arg(n, favouritesPath(), first);
+        const QString which =
+            load.leftOut == 1
+                ? QStringLiteral("line %1 of %2 is").arg(first, shownPath(favouritesPath()))
+                : QStringLiteral("%1 lines of %2, the first being line %3, are")
+                      .arg(n, shownPath(favouritesPath()), first);
         reportError(QStringLiteral("Unable to insert a line: %1 longer than %2 bytes. The list "
                                    "leaves %3 out, and the file is kept as it is.")
                         .arg(which, QString::number(kPhraseLimit),
@@ -833,7 +831,7 @@ void THMain::mergeFavouritesOnDisk() {
     const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return;
     const auto refuse = [this](const QString& why) {
-        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() + why +
+        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) + why +
                         QStringLiteral("; it was changed since this Zemba read it, and is kept "
                                        "as it is"));
     };
@@ -866,7 +864,7 @@ void THMain::mergeFavouritesOnDisk() {
 void THMain::SaveFavourites() {
     if (favouritesPath().isEmpty()) return; // nowhere to save, as said at start-up
     if (!favouritesKept_.isEmpty())
-        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
+        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) +
                         QStringLiteral(": ") + favouritesKept_ +
                         QStringLiteral(", so it is kept as it is"));
     // Another instance may have saved the file since: what it added stays, what this one
@@ -874,7 +872,7 @@ void THMain::SaveFavourites() {
     mergeFavouritesOnDisk();
     const QByteArray written = QByteArray::fromStdString(writePhrases(ui_->Favorites->phraseRun()));
     if (written.size() > kPhrasesReadLimit)
-        throw FileError(QStringLiteral("Cannot create file ") + favouritesPath() +
+        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) +
                         wouldPassReadLimit(kPhrasesReadLimit));
     saveFile(favouritesPath(), written, {"Cannot create file %1", "Stream write error"});
     favouritesBase_ = written;

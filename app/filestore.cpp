@@ -1,5 +1,7 @@
 #include "filestore.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +47,7 @@ QString wouldPassReadLimit(qint64 limit) {
 
 QString withPath(const char* message, const QString& path) {
     const QString text = QString::fromLatin1(message);
-    return text.contains(QLatin1String("%1")) ? text.arg(path) : text;
+    return text.contains(QLatin1String("%1")) ? text.arg(shownPath(path)) : text;
 }
 
 void saveFile(const QString& path, const QByteArray& content, const SaveMessages& messages) {
@@ -71,7 +73,9 @@ void saveFile(const QString& path, const QByteArray& content, const SaveMessages
     }
     // The file itself was synced before it was moved; the move is kept by syncing its folder.
     // A link was written through: the file and its temporaries are where the link leads.
-    const QString written = QFileInfo(path).canonicalFilePath();
+    // Only a link is followed: the folder may be reached through a handle of it, whose real
+    // name the toolkit cannot hold.
+    const QString written = info.isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
     const QString real = written.isEmpty() ? info.absoluteFilePath() : written;
     syncFolder(QFileInfo(real).absolutePath());
     removeLeftovers(real);

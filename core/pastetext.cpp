@@ -120,6 +120,17 @@ void applyFieldRule(Text& text, PasteField field, std::size_t& nulsDropped,
 
 } // namespace
 
+bool isUtf8(std::string_view bytes) {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char32_t c = 0;
+    for (std::size_t r = 0; r < bytes.size();) {
+        const std::size_t n = decodeUtf8(in + r, bytes.size() - r, c);
+        if (n == 0) return false;
+        r += n;
+    }
+    return true;
+}
+
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field) {
     PastedText pasted;
     if (encoding == PasteEncoding::Bytes) {

@@ -49,6 +49,9 @@ struct PastedText {
 // controls applied; elsewhere the controls are left out.
 PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField field);
 
+// True when the bytes are well-formed UTF-8.
+bool isUtf8(std::string_view bytes);
+
 // True when a phrase (or a line of the main field) holds a byte the favourites file cannot
 // keep in one line: CR, LF or NUL.
 bool holdsLineBreakOrNul(const std::string& bytes);

@@ -1,5 +1,9 @@
 #include "session.h"
 
+#include "pastetext.h"
+
+#include <algorithm>
+
 #include <string_view>
 
 namespace zemba {
@@ -23,6 +27,29 @@ std::string configFolderOf(const char* xdgConfigHome, const char* home) {
     if (absolute(xdgConfigHome)) return std::string(xdgConfigHome) + "/zemba";
     if (absolute(home)) return std::string(home) + "/.config/zemba";
     return {};
+}
+
+bool nameableAsText(std::string_view folder, std::size_t pathMax, std::size_t nameMax) {
+    // Room for a slash, a file name and a save's temporary suffix.
+    constexpr std::size_t kRoom = 64;
+    if (folder.size() + kRoom >= pathMax || !isUtf8(folder)) return false;
+    for (std::size_t i = 0; i < folder.size();) {
+        const std::size_t end = std::min(folder.find('/', i), folder.size());
+        if (end - i > nameMax) return false;
+        i = end + 1;
+    }
+    return true;
+}
+
+std::string shortenedPath(std::string_view path, std::size_t keep) {
+    if (path.size() <= 2 * keep + 3) return std::string(path);
+    const auto continuation = [&](std::size_t i) {
+        return (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80;
+    };
+    std::size_t head = keep, tail = path.size() - keep;
+    while (head > 0 && continuation(head)) --head;
+    while (tail < path.size() && continuation(tail)) ++tail;
+    return std::string(path.substr(0, head)) + "\xE2\x80\xA6" + std::string(path.substr(tail));
 }
 
 } // namespace zemba

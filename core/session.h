@@ -1,7 +1,9 @@
 // What the program takes from the desktop session it starts in.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zemba {
 
@@ -18,5 +20,15 @@ std::string platformFor(const char* qtPlatform, const char* waylandDisplay, cons
 // $HOME/.config/zemba when HOME is an absolute path; empty when there is nowhere to keep files.
 // The bytes of the variables are kept as they are.
 std::string configFolderOf(const char* xdgConfigHome, const char* home);
+
+// The toolkit keeps file names as Unicode text: a folder can be named to it when its path is
+// UTF-8, leaves room below the system's limit (`pathMax` bytes) for a file name in it, and
+// has no name longer than the system allows (`nameMax`). Otherwise it is reached through an
+// open handle of the folder, which keeps every byte, or cannot be used at all.
+bool nameableAsText(std::string_view folder, std::size_t pathMax, std::size_t nameMax);
+
+// A path for a message: a long one as its first and last `keep` bytes or so, "…" between,
+// cut between characters.
+std::string shortenedPath(std::string_view path, std::size_t keep);
 
 } // namespace zemba

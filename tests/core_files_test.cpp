@@ -283,3 +283,34 @@ TEST(Session, ConfigurationFolder) {
         EXPECT_EQ(configFolderOf(c.xdg, c.home), c.folder)
             << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
 }
+
+// Which folders the toolkit can be given by name, and how a long path shows in a message.
+TEST(Session, FoldersNamedAsTextAndShortened) {
+    const auto deep = [](std::size_t length) { // names of 99 bytes, as many as it takes
+        std::string path;
+        while (path.size() < length) path += path.size() % 100 == 0 ? '/' : 'p';
+        return path;
+    };
+    const struct {
+        std::string folder;
+        bool nameable;
+    } cases[] = {
+        {"/home/u/.config/zemba", true},
+        {"/home/\xD7\xA9/zemba", true},         // UTF-8 Hebrew
+        {"/home/caf\xE9/zemba", false},         // not UTF-8
+        {"/x/" + std::string(255, 'n'), true},  // the longest name
+        {"/x/" + std::string(256, 'n'), false}, // one byte more
+        {deep(4096 - 65), true},                // room for a file name
+        {deep(4096 - 64), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameableAsText(c.folder, 4096, 255), c.nameable) << c.folder.size();
+    EXPECT_EQ(shortenedPath("/short/path", 4), "/short/path");
+    EXPECT_EQ(shortenedPath("/abcdefghij/klmnopqrst", 4), "/abc\xE2\x80\xA6qrst");
+    // Never cut inside a character: a Hebrew letter (two bytes) is kept whole or left out.
+    const std::string hebrew = "/ab\xD7\xA9"
+                               "cdefghijklmn\xD7\xA9"
+                               "op";
+    EXPECT_EQ(shortenedPath(hebrew, 3), "/ab\xE2\x80\xA6op");
+    EXPECT_EQ(shortenedPath(hebrew, 4), "/ab\xE2\x80\xA6\xD7\xA9op");
+}

@@ -67,8 +67,8 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
     EXPECT_FALSE(c->email->text().isEmpty());
     EXPECT_EQ(c->me->text(), QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
     // The program's name is not ZEMBA.EXE here, so both files go to the configuration folder.
-    EXPECT_EQ(c->IniFile->text(), QDir(configFolder()).filePath(u"ZEMBA.INI"_s));
-    EXPECT_EQ(c->fhand->text(), QDir(configFolder()).filePath(u"ZEMBA.FAV"_s));
+    EXPECT_EQ(c->IniFile->text(), QDir(configFolder().path).filePath(u"ZEMBA.INI"_s));
+    EXPECT_EQ(c->fhand->text(), QDir(configFolder().path).filePath(u"ZEMBA.FAV"_s));
     EXPECT_TRUE(c->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
 }
 

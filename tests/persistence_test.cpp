@@ -15,6 +15,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace zemba;
 using namespace zemba::testing;
 using namespace Qt::StringLiterals;
@@ -321,6 +325,109 @@ TEST(NoConfigurationFolder, SaidOnceAndNothingSaved) {
     QDir::setCurrent(before);
     qputenv("XDG_CONFIG_HOME", xdg);
     if (hadHome) qputenv("HOME", home);
+}
+
+// Configuration folders whose names the toolkit cannot hold as text: the bytes of
+// XDG_CONFIG_HOME are used as they are (a name that is not UTF-8, a path longer than the
+// system takes in one call), and a name longer than the system allows is said once, shortened.
+namespace {
+
+// True when the file at `path` exists, reached a name at a time as the program does.
+bool existsByBytes(const std::string& path) {
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::size_t i = 1;
+    while (fd >= 0 && i < path.size()) {
+        const std::size_t end = std::min(path.find('/', i), path.size());
+        const int next = ::openat(fd, path.substr(i, end - i).c_str(), O_PATH | O_CLOEXEC);
+        ::close(fd);
+        fd = next;
+        i = end + 1;
+    }
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
+}
+
+// Removes what is in the folder `fd` (closed after), a name at a time: the toolkit's own
+// removal can neither name these folders nor reach so deep.
+void removeContents(int fd) {
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir))
+        if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+            names.emplace_back(e->d_name);
+    for (const std::string& name : names) {
+        const int inner = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (inner >= 0) {
+            removeContents(inner);
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(fd, name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+TEST(OddConfigurationFolders, UsedByteForByteOrSaidOnce) {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    std::string deep;
+    for (int i = 0; i < 20; ++i) deep += "/" + std::string(240, 'd'); // 4,800 bytes in all
+    const struct {
+        const char* what;
+        std::string below; // the folder, below a fresh temporary folder
+        bool saves;
+    } cases[] = {
+        {"a name that is not UTF-8", "/caf\xE9", true},
+        {"a path longer than the system takes at once", deep, true},
+        {"a name longer than the system allows", "/" + std::string(300, 'n'), false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir base;
+        const std::string folder = QFile::encodeName(base.path()).toStdString() + k.below;
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
+        std::vector<QString> messages;
+        const MessageSink previous =
+            setMessageSink([&](MessageKind, const QString& text) { messages.push_back(text); });
+        {
+            THMain window;
+            window.show();
+            MainControls c(&window);
+            c.Autocorrect1->trigger(); // off: a value only a saved file brings back
+            c.Save1->trigger();
+            c.Edit1->setText("\xF9\xEC\xE5\xED");
+            c.AddtoFavourites1->trigger();
+        }
+        if (k.saves) {
+            EXPECT_TRUE(messages.empty()) << messages[0].toStdString();
+            EXPECT_TRUE(existsByBytes(folder + "/zemba/ZEMBA.INI"));
+            EXPECT_TRUE(existsByBytes(folder + "/zemba/ZEMBA.FAV"));
+            THMain again; // and reads them back
+            MainControls c(&again);
+            EXPECT_FALSE(c.Autocorrect1->isChecked());
+            EXPECT_EQ(c.Favorites->count(), 1);
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].contains(u"longer than the system allows"_s));
+            EXPECT_TRUE(messages[0].contains(QChar(0x2026))); // the path shortened
+            EXPECT_LT(messages[0].size(), 250);
+        }
+        setMessageSink(previous);
+        // Nothing else was made: the folder's first name as it is, or nothing at all.
+        std::vector<std::string> made;
+        if (DIR* dir = ::opendir(QFile::encodeName(base.path()).constData())) {
+            while (const dirent* e = ::readdir(dir))
+                if (std::string_view(e->d_name) != "." && std::string_view(e->d_name) != "..")
+                    made.emplace_back(e->d_name);
+            ::closedir(dir);
+        }
+        const std::string first = k.below.substr(1, k.below.find('/', 1) - 1);
+        EXPECT_EQ(made, k.saves ? std::vector<std::string>{first} : std::vector<std::string>{});
+        removeContents(::open(QFile::encodeName(base.path()).constData(), O_RDONLY | O_DIRECTORY));
+    }
+    qputenv("XDG_CONFIG_HOME", xdg);
 }
 
 // ---------------------------------------------------------------- favourite phrases

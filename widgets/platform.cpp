@@ -20,6 +20,8 @@
 
 #ifndef Q_OS_WIN
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -66,19 +68,104 @@ void chooseWindowSystem() {
     if (!platform.empty()) qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(platform));
 }
 
-QString configFolder() {
+namespace {
+
+const char kNoFolder[] = "There is no folder to keep the options and favourite phrases in: neither "
+                         "XDG_CONFIG_HOME nor HOME is set to a folder. Zemba works as usual but "
+                         "saves nothing.";
+
+#ifndef Q_OS_WIN
+// Opens the folder at `path`, making each missing folder on the way (mode 0700, as the XDG
+// rules ask), one name at a time so that no call sees more than one name of it: a handle that
+// only finds the folder (O_PATH), or -1 with errno set.
+int openFolderMaking(const std::string& path) {
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; fd >= 0 && i < path.size();) {
+        std::size_t end = path.find('/', i);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(i, end - i);
+        i = end + 1;
+        if (name.empty() || name == ".") continue;
+        int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT &&
+            (::mkdirat(fd, name.c_str(), 0700) == 0 || errno == EEXIST))
+            next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// The handle of a folder reached that way, kept while the program runs: one for each folder
+// asked for (the window tests ask for many), made again when the folder was removed.
+QString folderHandle(const std::string& path, QString& problem) {
+    static std::string handled;
+    static int fd = -1;
+    struct stat st {};
+    if (fd >= 0 && (path != handled || ::fstat(fd, &st) != 0 || st.st_nlink == 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = openFolderMaking(path);
+        if (fd < 0) {
+            const int error = errno;
+            const QString shown =
+                QFile::decodeName(QByteArray::fromStdString(shortenedPath(path, 40)));
+            problem =
+                QStringLiteral("The folder for the options and favourite phrases, %1, cannot be "
+                               "used: %2. Zemba works as usual but saves nothing.")
+                    .arg(shown,
+                         error == ENAMETOOLONG
+                             ? QStringLiteral("a name in it is longer than the system allows")
+                             : QString::fromLocal8Bit(std::strerror(error)));
+            return {};
+        }
+        handled = path;
+    }
+    const QString through = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (::access(QFile::encodeName(through).constData(), F_OK) != 0) {
+        problem = QStringLiteral("The folder for the options and favourite phrases, %1, cannot be "
+                                 "used: its name is not UTF-8 or is very long, and /proc is not "
+                                 "there to reach it by. Zemba works as usual but saves nothing.")
+                      .arg(QFile::decodeName(QByteArray::fromStdString(shortenedPath(path, 40))));
+        return {};
+    }
+    return through;
+}
+#endif
+
+} // namespace
+
+ConfigFolder configFolder() {
 #ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return {folder, folder, folder.isEmpty() ? QString::fromLatin1(kNoFolder) : QString()};
 #else
-    return QFile::decodeName(QByteArray::fromStdString(
-        configFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
+    const std::string bytes = configFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (bytes.empty()) return {{}, {}, QString::fromLatin1(kNoFolder)};
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
+    if (nameableAsText(bytes, PATH_MAX, NAME_MAX)) return {shown, shown, {}};
+    ConfigFolder folder;
+    folder.path = folderHandle(bytes, folder.problem);
+    if (!folder.path.isEmpty()) folder.shown = shown;
+    return folder;
 #endif
 }
 
 QString placeFile(const QString& path) {
     if (!isBareName(path.toStdString())) return path;
-    const QString folder = configFolder();
+    const QString folder = configFolder().path;
     return folder.isEmpty() ? QString() : QDir(folder).filePath(path);
+}
+
+QString shownPath(const QString& path) {
+    const ConfigFolder folder = configFolder();
+    if (folder.path == folder.shown || !path.startsWith(folder.path + QLatin1Char('/')))
+        return path;
+    return folder.shown + path.mid(folder.path.size());
 }
 
 int addFontsFrom(const QString& folder) {

@@ -24,13 +24,22 @@ void chooseWindowSystem();
 QMargins frameExtentsBeforeShowing(QWidget* window);
 
 // The per-user configuration folder of the program ($XDG_CONFIG_HOME/zemba, by the XDG
-// base-directory rules, on Linux); empty where there is none (no absolute XDG_CONFIG_HOME and
-// no HOME).
-QString configFolder();
+// base-directory rules, on Linux). `path` is how files in it are opened: its name, or, for a
+// folder whose name is not UTF-8 or too long to name a file in it, an open handle of it
+// (/proc/self/fd/N, made at once), which keeps every byte; `shown` is how messages name it.
+// Both are empty where there is none, and `problem` then says why, for the user: no absolute
+// XDG_CONFIG_HOME and no HOME, or a folder that cannot be made or opened.
+struct ConfigFolder {
+    QString path, shown, problem;
+};
+ConfigFolder configFolder();
 
 // A bare file name goes to the configuration folder (empty when there is none); a path with a
 // folder stays as it is.
 QString placeFile(const QString& path);
+
+// A path as messages show it: one reached through the folder's handle by the folder's name.
+QString shownPath(const QString& path);
 
 // Makes the fonts in `folder` (*.ttf, *.otf) usable by this program; returns how many.
 int addFontsFrom(const QString& folder);

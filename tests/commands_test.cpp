@@ -5,6 +5,7 @@
 #include "dialogs/Unit4.h"
 
 #include <QClipboard>
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolTip>
+#include <algorithm>
 
 using namespace zemba;
 using namespace zemba::testing;
@@ -62,6 +64,25 @@ TEST_F(CommandsTest, CopyAllAndCopyRevPutTheExactBytesOnTheClipboard) {
     setLine({}, 0);
     c->CopyAll->click();
     EXPECT_EQ(clipboardBytes(), QByteArray());
+
+    // Copy Rev reverses every byte, digits and Latin letters as well: it does not keep them
+    // in their own order, as a program laying out text would. Copy All gives them as they are.
+    const QByteArray lines[] = {
+        "2026 \xED\xE5\xEC\xF9", // a number after a word
+        "abc 12 \xE0\xE1!",      // Latin, digits, a sign
+        "x",                     // one byte
+        "\x01\xFF\x7F\xA0 z",    // control bytes, the top of the range
+    };
+    for (const QByteArray& bytes : lines) {
+        setLine(bytes, 0);
+        c->CopyRev->click();
+        QByteArray reversed = bytes;
+        std::reverse(reversed.begin(), reversed.end());
+        EXPECT_EQ(clipboardBytes(), reversed) << bytes.toHex().constData();
+        c->CopyAll->click();
+        EXPECT_EQ(clipboardBytes(), bytes);
+        EXPECT_EQ(line(), bytes);
+    }
 }
 
 TEST_F(CommandsTest, CopySelCopiesTheSelectionOnly) {
@@ -265,6 +286,35 @@ TEST_F(CommandsTest, PastedUnicodeHebrewShowsAsItDidInTheOtherProgram) {
     EXPECT_EQ(messages[1].text, messages[0].text);
 }
 
+TEST_F(CommandsTest, EveryLetterPastesAndCopiesAsUnicode) {
+    // Each of the 27 letters alone, then the whole alphabet as one word with digits and Latin
+    // letters: pasted as Unicode each letter becomes its byte, and Copy Unicode gives it back.
+    c->Autocorrect1->trigger(); // off: a letter stays the form it was pasted as
+    const auto copiedUnicode = [&] {
+        c->CopyUnicode1->trigger();
+        return QGuiApplication::clipboard()->text().remove(QChar(0x200E)).remove(QChar(0x200F));
+    };
+    QString alphabet;
+    QByteArray shown; // as the alphabet shows: read right to left
+    for (int i = 0; i < 27; ++i) {
+        const QString letter(QChar(0x05D0 + i));
+        alphabet += letter;
+        shown.prepend(static_cast<char>(0xE0 + i));
+        setClipboard(textData(letter));
+        setLine({}, 0);
+        c->Paste1->trigger();
+        EXPECT_EQ(line(), QByteArray(1, static_cast<char>(0xE0 + i))) << i;
+        EXPECT_EQ(copiedUnicode(), letter) << i;
+    }
+    const QString text = alphabet + u" AZaz 0123456789"_s;
+    setClipboard(textData(text));
+    setLine({}, 0);
+    c->Paste1->trigger();
+    EXPECT_EQ(line(), "AZaz 0123456789 " + shown);
+    EXPECT_EQ(copiedUnicode(), text);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(CommandsTest, CopyUnicodeThenPasteGivesTheSameLine) {
     const QByteArray lines[] = {
         "123 \xED\xE5\xEC\xF9",
@@ -363,11 +413,22 @@ TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {
 }
 
 TEST_F(CommandsTest, AutocorrectSwitchesOnlyTheCheck) {
+    // A line with letters in the wrong form at the ends of its words, set while the correction
+    // is off: switching it on and off again leaves the line, the caret and the clipboard alone.
+    const QByteArray wrong = "\xEB\xEE \xEE\xF9";
     EXPECT_TRUE(c->Autocorrect1->isChecked());
     c->Autocorrect1->trigger();
     EXPECT_FALSE(c->Autocorrect1->isChecked());
+    setLine(wrong, 2);
+    setClipboard(textData(u"before"_s));
     c->Autocorrect1->trigger();
     EXPECT_TRUE(c->Autocorrect1->isChecked());
+    EXPECT_EQ(line(), wrong);
+    c->Autocorrect1->trigger();
+    EXPECT_FALSE(c->Autocorrect1->isChecked());
+    EXPECT_EQ(line(), wrong);
+    EXPECT_EQ(c->Edit1->cursorPosition(), 2);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
 }
 
 TEST_F(CommandsTest, HelpWindowsOpenSeveralAtOnceOnTheMenusPage) {

@@ -54,10 +54,6 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfAFirstRun) {
 
 TEST_F(MainWindowTest, FillsTheStateSlots) {
     EXPECT_FALSE(c->GroupBox1->isVisible());
-    EXPECT_EQ(THMain::slotText(c->hc1), "abgdhozHtiCclMmNnsyPpXxkrST");
-    EXPECT_EQ(THMain::slotText(c->hc2), "eVjdAvzHtYCclMmNnsIFfXxkrST");
-    EXPECT_EQ(THMain::slotText(c->hc3), "UbJdhuzHtiCclMmNnsyPpXxkrST");
-    EXPECT_EQ(THMain::slotText(c->hebkeb), "tcdsvuzjyhlfkonibxg;p.mera,");
     EXPECT_EQ(THMain::slotText(c->Crlf), "\r\n");
     EXPECT_EQ(THMain::slotText(c->Product), "ZEMBA.EXE");
     EXPECT_EQ(THMain::slotText(c->Version), "2.21\xDF");
@@ -70,6 +66,32 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
     EXPECT_EQ(c->IniFile->text(), QDir(configFolder().path).filePath(u"ZEMBA.INI"_s));
     EXPECT_EQ(c->fhand->text(), QDir(configFolder().path).filePath(u"ZEMBA.FAV"_s));
     EXPECT_TRUE(c->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+}
+
+// Every key types its letter: the 27 letters in alphabetical order (the five final forms in
+// their places), by their similar-sounding Latin keys and the alternatives on the English
+// keyboard, and by the standard Hebrew layout's keys on the Hebrew keyboard.
+TEST_F(MainWindowTest, EveryKeyTypesItsLetter) {
+    c->Autocorrect1->trigger(); // off: each letter exactly as typed
+    const struct {
+        const char* keys; // for א to ת
+        bool hebrewKeyboard;
+    } keyboards[] = {
+        {"abgdhozHtiCclMmNnsyPpXxkrST", false},
+        {"eVjdAvzHtYCclMmNnsIFfXxkrST", false},
+        {"UbJdhuzHtiCclMmNnsyPpXxkrST", false},
+        {"tcdsvuzjyhlfkonibxg;p.mera,", true},
+    };
+    for (const auto& k : keyboards) {
+        k.hebrewKeyboard ? useHebrewKeyboard() : useEnglishKeyboard();
+        for (int i = 0; i < 27; ++i) {
+            setLine({}, 0);
+            type(QByteArray(1, k.keys[i]).constData());
+            EXPECT_EQ(line(), QByteArray(1, static_cast<char>(0xE0 + i)))
+                << (k.hebrewKeyboard ? "Hebrew" : "English") << " keyboard, key '" << k.keys[i]
+                << "'";
+        }
+    }
 }
 
 // The program's own fonts are there, so a first run finds its default font.

@@ -156,6 +156,16 @@ TEST_F(MiniEditTest, TheFourButtons) {
     EXPECT_EQ(clipboardBytes(), "");
     mc->CopyRev->click();
     EXPECT_EQ(clipboardBytes(), "");
+
+    // A line of digits, Latin letters and Hebrew goes in reversed byte by byte, numbers and
+    // words too, and comes out of both copies exactly.
+    mc->Clear->click();
+    enterLine("2026 ab \xED\xE5\xEC\xF9!");
+    EXPECT_EQ(logical(), "!\xF9\xEC\xE5\xED ba 6202\r\n");
+    mc->CopyAll->click();
+    EXPECT_EQ(clipboardBytes(), "2026 ab \xED\xE5\xEC\xF9!\r\n");
+    mc->CopyRev->click();
+    EXPECT_EQ(clipboardBytes(), "!\xF9\xEC\xE5\xED ba 6202\r\n");
 }
 
 TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
@@ -432,4 +442,39 @@ TEST_F(MiniEditTest, AScreenReaderReadsEveryLineInReadingOrder) {
     int from = 0, to = 0;
     text->selection(0, &from, &to);
     EXPECT_EQ(std::pair(from, to), std::pair(10, 13));
+}
+
+// The view wraps at the width it draws in: no line reaches past its left margin, and each
+// wrapped line is as full as that width allows (the next word would not have fitted).
+TEST_F(MiniEditTest, LinesWrapWhereTheViewDrawsThem) {
+    expand();
+    QByteArray visual;
+    for (int i = 0; i < 40; ++i) visual += i % 2 ? "\xF9\xEC\xE5\xED " : "word12 ";
+    enterLine(visual.trimmed());
+    const MiniEditModel& model = m->model();
+    ASSERT_GT(model.lineCount(), 2u);
+    MirrorView* view = mc->HebMemo;
+    // What the view can draw in: its width less the margin of 3 pixels it keeps on each side.
+    const double drawable = view->width() - 2 * 3;
+    EXPECT_EQ(model.viewWidth(), drawable);
+    const auto widthOf = [&](std::string_view bytes) {
+        double w = 0;
+        for (const char b : bytes) w += view->advance(static_cast<unsigned char>(b));
+        return w;
+    };
+    const std::string logical = model.logical();
+    for (std::size_t i = 0; i + 1 < model.lineCount(); ++i) {
+        const MiniLine line = model.line(i), next = model.line(i + 1);
+        const std::string_view text(logical.data() + line.logicalStart, line.length);
+        const std::string_view inked = text.substr(0, text.find_last_not_of(' ') + 1);
+        const std::string_view after(logical.data() + next.logicalStart, next.length);
+        const std::string_view word = after.substr(0, after.find(' '));
+        EXPECT_LE(widthOf(inked), drawable) << i;
+        EXPECT_GT(widthOf(text) + widthOf(word), drawable) << i;
+    }
+    // As drawn: nothing in the margin at the left, and the fullest line close to it.
+    const QImage image = view->grab().toImage();
+    const std::vector<bool> ink = inkColumns(image, 0, image.height() - 1);
+    EXPECT_FALSE(anyInk(ink, 0, 3));
+    EXPECT_TRUE(anyInk(ink, 3, 3 + static_cast<int>(widthOf("word12 ")) + 2));
 }

@@ -171,6 +171,51 @@ TEST_F(OptionsFileTest, ReadingAppliesTheValuesAndWritesNothing) {
     EXPECT_EQ(readAll(configFile("ZEMBA.INI")), content); // autosave off: nothing written
 }
 
+// Every key away from its default, in its own section; every other section holds the same
+// keys at their defaults, so a key read from the wrong place shows. Read at start, saved, and
+// read again from what was saved.
+TEST_F(OptionsFileTest, EveryOptionComesBackFromItsOwnSection) {
+    // Each section's keys at their defaults, and away from them.
+    const QByteArray options = "Autosave Options=1\r\nAutosave Favourites=1\r\n"
+                               "Save Window Settings=0\r\n",
+                     optionsSet = "Autosave Options=0\r\nAutosave Favourites=0\r\n"
+                                  "Save Window Settings=1\r\n",
+                     editor = "Justify=72\r\nFont=Web Hebrew Monospace\r\nFontSize=12\r\n"
+                              "Keyboard=Hebrew\r\nLanguage=Hebrew\r\nAutocorrect=1\r\n",
+                     editorSet = "Justify=40\r\nFont=Web Hebrew Serif\r\nFontSize=16\r\n"
+                                 "Keyboard=English\r\nLanguage=English\r\nAutocorrect=0\r\n",
+                     windows = "Winleft=147\r\nWintop=179\r\nWinwidth=521\r\nWinheight=279\r\n",
+                     windowsSet = "Winleft=200\r\nWintop=150\r\nWinwidth=600\r\nWinheight=300\r\n";
+    const QByteArray content = "[Options]\r\n" + optionsSet + editor + windows + "[Editor]\r\n" +
+                               options + editorSet + windows + "[Windows]\r\n" + options + editor +
+                               windowsSet;
+    const auto expectEveryOption = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(c->AutosaveOption1->isChecked());
+        EXPECT_FALSE(c->AutosaveFavourites1->isChecked());
+        EXPECT_TRUE(c->SaveWindowSettings1->isChecked());
+        EXPECT_EQ(c->JustLen->text(), u"40"_s);
+        EXPECT_EQ(c->Inifont->text(), u"Web Hebrew Serif"_s);
+        EXPECT_EQ(c->Edit1->font().family(), u"Web Hebrew Serif"_s);
+        EXPECT_EQ(c->Edit1->font().pointSize(), 16);
+        EXPECT_TRUE(c->English1->isChecked());
+        EXPECT_TRUE(c->English2->isChecked());
+        EXPECT_FALSE(c->Autocorrect1->isChecked());
+        EXPECT_EQ(w->pos(), QPoint(200, 150));
+        EXPECT_EQ(w->size(), QSize(600, 300));
+        EXPECT_TRUE(messagesAtStartup.empty());
+    };
+    restartWith(content);
+    expectEveryOption("read at start");
+    // The options saved afresh: each key once, in its own section, read back the same.
+    QFile::remove(configFile("ZEMBA.INI"));
+    c->Save1->trigger();
+    const QByteArray saved = readAll(configFile("ZEMBA.INI"));
+    ASSERT_FALSE(saved.isEmpty());
+    restartWith(saved);
+    expectEveryOption("read from what was saved");
+}
+
 TEST_F(OptionsFileTest, OddValues) {
     restartWith("[Editor]\r\nFont=\r\nFontSize=13\r\nJustify=7 \r\nAutocorrect=0\r\n"
                 "[Options]\r\nSave Window Settings=0\r\nAutosave Options=0\r\n"

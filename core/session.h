@@ -19,4 +19,8 @@ std::string platformFor(const char* qtPlatform, const char* waylandDisplay, cons
 // The bytes of the variables are kept as they are.
 std::string configFolderOf(const char* xdgConfigHome, const char* home);
 
+// The program's cache folder by the same rules: $XDG_CACHE_HOME/zemba, else
+// $HOME/.cache/zemba; empty when there is none.
+std::string cacheFolderOf(const char* xdgCacheHome, const char* home);
+
 } // namespace zemba

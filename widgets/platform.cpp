@@ -136,8 +136,8 @@ FcConfig* setupWithOwnCache() {
         cacheFolderOf(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
     const QString cache = QString::fromUtf8(bytes);
     if (cache.isEmpty() || cache.toUtf8() != bytes) return nullptr;
+    // Fontconfig makes the folder when it first writes there.
     const QString folder = cache + QStringLiteral("/fontconfig");
-    if (!QDir().mkpath(folder)) return nullptr;
     const QByteArray xml =
         "<fontconfig><cachedir>" + folder.toHtmlEscaped().toUtf8() + "</cachedir></fontconfig>";
     FcConfig* config = FcConfigCreate();

@@ -18,7 +18,8 @@
 #   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
 #                 a bare Qt window and Vim in xterm (with the plots), and the key-file
 #                 comparison with Vim on a pseudo-terminal
-#   make package  the Debian package, zemba_VERSION_ARCH.deb in $(BUILD)/
+#   make package  the Debian packages, zemba_VERSION_ARCH.deb (the program) and
+#                 fonts-webhebrew_VERSION_all.deb (the Web Hebrew fonts), in $(PACKAGE_BUILD)/
 #
 # `make run` and `make package` install only what building and running need; the test,
 # fuzz and benchmark tools come with `make test` and `make bench`.
@@ -27,6 +28,7 @@ BUILD ?= build
 ASAN_BUILD ?= $(BUILD)-asan
 RELEASE_BUILD ?= $(BUILD)-release
 FUZZ_BUILD ?= $(BUILD)-fuzz
+PACKAGE_BUILD ?= $(BUILD)-package
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The end-to-end tests mostly wait on the program and the X server: twice as many at once.
 E2E_JOBS ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 2) * 2 )))
@@ -37,14 +39,15 @@ SOAK_EVENTS ?= 1000000
 CI_SOAK_EVENTS ?= 20000
 
 # Building and running; the Web Hebrew fonts are made from fonts-liberation2 with fontTools.
-PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev qt6-qpa-plugins \
+PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev \
 	fontconfig fonts-freefont-ttf fonts-dejavu-core python3 python3-fonttools fonts-liberation2 \
 	libxcb1-dev libxcb-xkb-dev libfontconfig-dev libicu-dev
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
 	at-spi2-core python3-pyatspi dbus-x11 \
-	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils $(PACKAGE_PACKAGES)
+	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian \
+	$(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
 	libxcb-damage0-dev libxcb-xtest0-dev time valgrind
 
@@ -109,8 +112,17 @@ release: test-deps
 run: build
 	./$(BUILD)/zemba
 
-package: package-deps build
-	cmake --build $(BUILD) --target package
+# The packages are built as Debian builds its own, with the flags of dpkg-buildflags and every
+# hardening feature (bindnow included), in a build folder of their own that holds only what
+# goes into them: no tests, no benchmarks.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: package-deps
+	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=None \
+	  -DZEMBA_TESTS=OFF -DZEMBA_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 test: test-deps
 	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e fuzz-short
@@ -147,4 +159,4 @@ bench: bench-deps
 	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

@@ -22,11 +22,22 @@ std::string platformFor(const char* qtPlatform, const char* waylandDisplay, cons
     return wayland && set(display) ? "xcb" : "";
 }
 
-std::string configFolderOf(const char* xdgConfigHome, const char* home) {
+namespace {
+// $<variable>/zemba when the variable is an absolute path, else $HOME/<fallback>/zemba.
+std::string xdgFolderOf(const char* variable, const char* home, const char* fallback) {
     const auto absolute = [](const char* path) { return set(path) && path[0] == '/'; };
-    if (absolute(xdgConfigHome)) return std::string(xdgConfigHome) + "/zemba";
-    if (absolute(home)) return std::string(home) + "/.config/zemba";
+    if (absolute(variable)) return std::string(variable) + "/zemba";
+    if (absolute(home)) return std::string(home) + "/" + fallback + "/zemba";
     return {};
+}
+} // namespace
+
+std::string configFolderOf(const char* xdgConfigHome, const char* home) {
+    return xdgFolderOf(xdgConfigHome, home, ".config");
+}
+
+std::string cacheFolderOf(const char* xdgCacheHome, const char* home) {
+    return xdgFolderOf(xdgCacheHome, home, ".cache");
 }
 
 bool nameableAsText(std::string_view folder, std::size_t pathMax, std::size_t nameMax) {

@@ -31,4 +31,8 @@ bool nameableAsText(std::string_view folder, std::size_t pathMax, std::size_t na
 // cut between characters.
 std::string shortenedPath(std::string_view path, std::size_t keep);
 
+// The program's cache folder by the same rules: $XDG_CACHE_HOME/zemba, else
+// $HOME/.cache/zemba; empty when there is none.
+std::string cacheFolderOf(const char* xdgCacheHome, const char* home);
+
 } // namespace zemba

@@ -488,7 +488,7 @@ TEST_F(CommandsTest, HelpTexts) {
     EXPECT_EQ(menus[5], u"  Exit\t\t- Leave Zemba.Exe"_s);
     EXPECT_EQ(menus[9], u"  Copy\t\t- Copy marked Hebrew text to clipboard"_s);
     EXPECT_EQ(menus[10], u"  Copy Unicode\t- Copy all text as Unicode Hebrew in reading order"_s);
-    EXPECT_EQ(menus[11], u"  Paste\t\t- Paste from clipboard"_s);
+    EXPECT_EQ(menus[11], u"  Paste\t\t- Paste from clipboard, 8-bit or Unicode Hebrew"_s);
     EXPECT_EQ(menus[13], u"  Add to Favourites - Add Hebrew text to favourite list"_s);
     EXPECT_EQ(menus[24], u"  Hebrew Autocorrect - Corrects last letters (mem to mem-sofit etc.)"_s);
     EXPECT_EQ(menus[32], u"  About\t\t- Show program version details"_s);

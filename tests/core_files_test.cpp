@@ -263,8 +263,8 @@ TEST(Session, WindowSystem) {
             << (c.session ? c.session : "-") << " " << (c.display ? c.display : "-");
 }
 
-// The configuration folder by the XDG base-directory rules.
-TEST(Session, ConfigurationFolder) {
+// The configuration and cache folders by the XDG base-directory rules.
+TEST(Session, ConfigurationAndCacheFolders) {
     struct Case {
         const char *xdg, *home, *folder;
     };
@@ -282,6 +282,10 @@ TEST(Session, ConfigurationFolder) {
     for (const auto& c : cases)
         EXPECT_EQ(configFolderOf(c.xdg, c.home), c.folder)
             << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    // The cache folder, where the program's fonts' list is kept, goes by the same rules.
+    EXPECT_EQ(cacheFolderOf("/x/cache", "/home/u"), "/x/cache/zemba");
+    EXPECT_EQ(cacheFolderOf("relative/cache", "/home/u"), "/home/u/.cache/zemba");
+    EXPECT_EQ(cacheFolderOf(nullptr, "home"), "");
 }
 
 // Which folders the toolkit can be given by name, and how a long path shows in a message.

@@ -2,7 +2,8 @@
 # The first start on a machine without the Web Hebrew fonts installed system-wide, with a
 # fresh configuration folder: the program finds its own fonts (beside it in the build tree,
 # or in the installed shared font folder), shows no message, and the options file it writes
-# names its default font.
+# names its default font. The list of its fonts is kept in its own cache folder, never in
+# fontconfig's shared caches (the system's, the user's).
 set -u
 zemba=${1:?usage: firstrun_xvfb.sh path/to/zemba}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +12,7 @@ xvfb_require
 export FONTCONFIG_FILE="$here/fonts-without-webhebrew.conf"
 fc-list : family 2>/dev/null | grep -q '^Web Hebrew' && fail "the system's Web Hebrew fonts are still seen"
 xvfb_start
+touch "$work/before"
 
 "$zemba" >"$work/out.log" 2>&1 &
 app=$!
@@ -30,4 +32,12 @@ wait_file "$ini" '^Font='
 expect_no_window Zemba 1 "a message box came up late"
 grep -q $'^Font=Web Hebrew Monospace\r$' "$ini" || fail "the options file names another font: $(grep Font= "$ini")"
 zemba_quit
-echo "PASS: first start with no message, and the options file names Web Hebrew Monospace"
+
+# The fonts lie in the tree the program was run from: the build folder, or the installed one.
+tree=$(cd "$(dirname "$zemba")/.." && pwd)
+shared=$(find /var/cache/fontconfig "$XDG_CACHE_HOME/fontconfig" -type f -newer "$work/before" \
+    -exec grep -l -F -- "$tree/" {} + 2>/dev/null)
+[ -z "$shared" ] || fail "fontconfig's shared cache got a file for the program's fonts: $shared"
+find "$XDG_CACHE_HOME/zemba/fontconfig" -type f -exec grep -q -F -- "$tree/" {} \; -print 2>/dev/null |
+    grep -q . || fail "no list of the program's fonts in its own cache folder"
+echo "PASS: first start with no message, the options file names Web Hebrew Monospace, and the fonts' list is the program's own"

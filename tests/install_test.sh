@@ -30,11 +30,13 @@ expected=$(
     echo usr/share/doc/zemba/copyright
     for family in Monospace Sans Serif; do
         for style in Regular Bold Italic BoldItalic; do
-            echo "usr/share/fonts/truetype/zemba/WebHebrew$family-$style.ttf"
+            echo "usr/share/fonts/truetype/webhebrew/WebHebrew$family-$style.ttf"
         done
     done
-    echo usr/share/fonts/truetype/zemba/OFL.txt
-    echo usr/share/fonts/truetype/zemba/FONTLOG.txt
+    echo usr/share/fonts/truetype/webhebrew/OFL.txt
+    echo usr/share/fonts/truetype/webhebrew/FONTLOG.txt
+    echo usr/share/metainfo/org.zemba.WebHebrewFonts.metainfo.xml
+    echo usr/share/doc/fonts-webhebrew/copyright
 )
 actual=$(cd "$stage" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
 expected=$(LC_ALL=C sort <<<"$expected")
@@ -43,8 +45,10 @@ $(diff <(echo "$expected") <(echo "$actual"))"
 
 desktop-file-validate "$stage/usr/share/applications/org.zemba.Zemba.desktop" ||
     fail "the desktop entry does not validate"
-appstreamcli validate --no-net "$stage/usr/share/metainfo/org.zemba.Zemba.metainfo.xml" ||
-    fail "the AppStream data does not validate"
+for id in org.zemba.Zemba org.zemba.WebHebrewFonts; do
+    appstreamcli validate --no-net "$stage/usr/share/metainfo/$id.metainfo.xml" ||
+        fail "the AppStream data $id does not validate"
+done
 grep -qx 'Exec=zemba' "$stage/usr/share/applications/org.zemba.Zemba.desktop" ||
     fail "the desktop entry does not start zemba"
 for size in 16 256; do

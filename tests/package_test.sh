@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build (CPack) and looks inside it: its name, its
-# computed dependencies, and the files it would install.
+# Builds the Debian packages from the build (CPack) and looks inside them: their names, the
+# program's dependencies, the files each would install, and lintian's verdict, which may hold
+# informational tags but no error and no warning (packaging/lintian-overrides.in says why the
+# one override the packages carry is there).
 set -u
 build=${1:?usage: package_test.sh build-folder}
-for tool in cpack dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 out=$(mktemp -d)
@@ -12,29 +14,50 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 (cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) ||
     { cat "$out/cpack.log"; fail "cpack failed"; }
-deb=$(ls "$out"/zemba_*.deb 2>/dev/null | head -n1)
-[ -n "$deb" ] || { cat "$out/cpack.log"; fail "no zemba_*.deb was made"; }
+program=$(ls "$out"/zemba_*.deb 2>/dev/null | head -n1)
+fonts=$(ls "$out"/fonts-webhebrew_*_all.deb 2>/dev/null | head -n1)
+[ -n "$program" ] && [ -n "$fonts" ] ||
+    { cat "$out/cpack.log"; fail "not both packages were made: $(ls "$out")"; }
 
-[ "$(dpkg-deb -f "$deb" Package)" = zemba ] || fail "the package is not named zemba"
-depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libc6 qt6-qpa-plugins; do
-    grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
+[ "$(dpkg-deb -f "$program" Package)" = zemba ] || fail "the program's package is not named zemba"
+[ "$(dpkg-deb -f "$fonts" Package)" = fonts-webhebrew ] || fail "the fonts' package is misnamed"
+version=$(dpkg-deb -f "$program" Version)
+[ "$(dpkg-deb -f "$fonts" Version)" = "$version" ] || fail "the two packages differ in version"
+# What the binaries link (dpkg-shlibdeps) and the fonts at the same version; the window-system
+# plugins Qt loads come with libqt6gui6, so no plugin package is named.
+depends=$(dpkg-deb -f "$program" Depends)
+for needed in libqt6widgets6 libc6 "fonts-webhebrew (= $version)"; do
+    grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
-# The fonts come in the package: no font package is needed (fontconfig's library is no font).
-grep -qiE '(^|[ ,])(fonts-|ttf-|otf-)' <<<"$depends" && fail "Depends names a font package: $depends"
+grep -q 'qt6-qpa-plugins' <<<"$depends" && fail "Depends names qt6-qpa-plugins: $depends"
 
-files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
+files() { dpkg-deb -c "$1" | awk '{print $NF}' | sed 's|^\./|/|'; }
+program_files=$(files "$program")
+font_files=$(files "$fonts")
 for path in /usr/bin/zemba /usr/libexec/zemba/zemba-clipboard \
     /usr/share/applications/org.zemba.Zemba.desktop \
     /usr/share/metainfo/org.zemba.Zemba.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/org.zemba.Zemba.svg \
     /usr/share/icons/hicolor/48x48/apps/org.zemba.Zemba.png /usr/share/man/man1/zemba.1.gz \
-    /usr/share/fonts/truetype/zemba/WebHebrewMonospace-Regular.ttf \
-    /usr/share/fonts/truetype/zemba/WebHebrewSerif-BoldItalic.ttf \
-    /usr/share/fonts/truetype/zemba/OFL.txt /usr/share/fonts/truetype/zemba/FONTLOG.txt \
-    /usr/share/doc/zemba/copyright; do
-    grep -qx "$path" <<<"$files" || fail "the package lacks $path"
+    /usr/share/doc/zemba/copyright /usr/share/doc/zemba/changelog.Debian.gz; do
+    grep -qx "$path" <<<"$program_files" || fail "the program's package lacks $path"
 done
-[ "$(grep -c '\.ttf$' <<<"$files")" = 12 ] || fail "the package does not hold the 12 fonts"
-grep -v '/$' <<<"$files" | grep -v '^/usr/' && fail "the package puts files outside /usr"
-echo "PASS: $(basename "$deb") holds the program, its desktop files and its fonts"
+for path in /usr/share/fonts/truetype/webhebrew/WebHebrewMonospace-Regular.ttf \
+    /usr/share/fonts/truetype/webhebrew/WebHebrewSerif-BoldItalic.ttf \
+    /usr/share/fonts/truetype/webhebrew/OFL.txt /usr/share/fonts/truetype/webhebrew/FONTLOG.txt \
+    /usr/share/metainfo/org.zemba.WebHebrewFonts.metainfo.xml \
+    /usr/share/doc/fonts-webhebrew/copyright /usr/share/doc/fonts-webhebrew/changelog.Debian.gz; do
+    grep -qx "$path" <<<"$font_files" || fail "the fonts' package lacks $path"
+done
+[ "$(grep -c '\.ttf$' <<<"$font_files")" = 12 ] || fail "the fonts' package does not hold the 12 fonts"
+grep -q '\.ttf$' <<<"$program_files" && fail "the program's package holds fonts"
+printf '%s\n%s\n' "$program_files" "$font_files" | grep -v '/$' | grep -v '^/usr/' &&
+    fail "a package puts files outside /usr"
+
+lintian --tag-display-limit 0 --fail-on error,warning "$program" "$fonts" >"$out/lintian.log" 2>&1
+case $? in
+0) ;;
+1) grep -E '^[EW]: ' "$out/lintian.log"; fail "lintian found errors or warnings" ;;
+*) cat "$out/lintian.log"; fail "lintian did not run" ;;
+esac
+echo "PASS: $(basename "$program") holds the program, $(basename "$fonts") the fonts; lintian finds no error or warning"

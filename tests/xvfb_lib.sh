@@ -65,6 +65,7 @@ xvfb_start() {
     done
     [ -n "$xvfb" ] || { echo "FAIL: Xvfb did not start in three tries"; cat "$work/xvfb.log"; exit 1; }
     export XDG_CONFIG_HOME="$work/config"
+    export XDG_CACHE_HOME="$work/cache"
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"
     unset QT_QPA_PLATFORM

@@ -195,9 +195,10 @@ bool fontconfigHasOwnFonts(FcConfig* config) {
 }
 
 // Adds the fonts in `folder` to fontconfig's application fonts before Qt reads its font
-// list, so Qt sees them as it sees installed fonts. Fontconfig keeps what the folder holds in
-// the user's cache, as fc-cache does for installed fonts: a start after the first reads the
-// list from there instead of opening every font file. False when the folder has no font.
+// list, so Qt sees them as it sees installed fonts, and for this program only. Fontconfig
+// keeps what the folder holds in a cache file, as fc-cache does for installed fonts: a start
+// after the first reads the list from there instead of opening every font file. False when
+// the folder has no font.
 bool addFolderToFontconfig(FcConfig* config, const QString& folder) {
     const QByteArray path = QFile::encodeName(folder);
     const auto* dir = reinterpret_cast<const FcChar8*>(path.constData());
@@ -208,19 +209,53 @@ bool addFolderToFontconfig(FcConfig* config, const QString& folder) {
     return after && after->nfont > had;
 }
 
+// The system's fontconfig setup, read as fontconfig reads it by itself (FONTCONFIG_FILE
+// included), with a cache folder of the program's own ahead of the shared ones. Fontconfig
+// writes a cache file into the first of its cache folders it may write to; without this the
+// cache of the program's fonts, when they come from the build tree or another folder that
+// fontconfig does not list, would go into the system's cache (/var/cache/fontconfig, which
+// root may write) or the user's, one file for every folder the program was ever run from.
+// The fonts' cache lies in the program's cache folder instead, and the system's own caches
+// are read from where they are. Null when there is no cache folder or no setup.
+FcConfig* setupWithOwnCache() {
+    // Fontconfig's setup is UTF-8 text: a folder whose name is not is left alone.
+    const QByteArray bytes = QByteArray::fromStdString(
+        cacheFolderOf(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    const QString cache = QString::fromUtf8(bytes);
+    if (cache.isEmpty() || cache.toUtf8() != bytes) return nullptr;
+    // Fontconfig makes the folder when it first writes there.
+    const QString folder = cache + QStringLiteral("/fontconfig");
+    const QByteArray xml =
+        "<fontconfig><cachedir>" + folder.toHtmlEscaped().toUtf8() + "</cachedir></fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.constData()),
+                                        FcFalse) ||
+        !FcConfigParseAndLoad(config, nullptr, FcTrue) || !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
 } // namespace
 #endif
 
 void registerOwnFonts() {
     const QDir bin(QCoreApplication::applicationDirPath());
 #ifdef ZEMBA_HAVE_FONTCONFIG
-    if (FcConfig* config = FcConfigGetCurrent()) { // reads fontconfig's setup, as Qt would
-        if (fontconfigHasOwnFonts(config)) return;
+    if (FcConfig* config = setupWithOwnCache()) {
+        bool found = fontconfigHasOwnFonts(config);
         for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
-            if (addFolderToFontconfig(config, bin.filePath(QLatin1String(folder)))) return;
+            if (!found) found = addFolderToFontconfig(config, bin.filePath(QLatin1String(folder)));
+        // Qt reads its font list from the current setup; that holds a reference of its own.
+        const bool current = FcConfigSetCurrent(config);
+        FcConfigDestroy(config);
+        if (current && found) return;
     }
 #endif
-    // Without fontconfig, or where its setup turns the fonts away, Qt reads every file.
+    // Without fontconfig or a cache folder, or where fontconfig's setup turns the fonts away,
+    // Qt reads every file.
     for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
         if (addFontsFrom(bin.filePath(QLatin1String(folder))) > 0) return;
 }

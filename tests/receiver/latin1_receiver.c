@@ -1,10 +1,14 @@
 /* A receiving program with no Hebrew support, as the end-to-end tests need one: a window with
- * one plain text field. Ctrl+V asks the clipboard for its STRING target and shows the bytes as
- * Latin-1 characters, one glyph per byte, left to right, in "Web Hebrew Monospace". With
- * --text it shows the given UTF-8 text the same way instead. Either way it then writes the
- * field, as the X server shows it, to a PPM file, prints the bytes it showed in hex and ends.
+ * plain text fields, one under the other. Each Ctrl+V asks the clipboard for its STRING target
+ * and shows the bytes in the next field as Latin-1 characters, one glyph per byte, left to
+ * right, in "Web Hebrew Monospace", and prints them in hex on a line of their own. Once every
+ * field holds text it writes each field, as the X server shows it, to PREFIX-N.ppm (N from 1)
+ * and ends; with --stay it then stays open until it is closed, for a picture of the window.
+ * --label gives the next field a caption above it.
  *
- * usage: latin1_receiver --font-dir DIR --shot FILE [--text UTF8]
+ * The fonts are added file by file: fontconfig keeps no cache of them.
+ *
+ * usage: latin1_receiver --font-dir DIR --shot PREFIX [--fields N] [--label TEXT]... [--stay]
  */
 #include <X11/Xatom.h>
 #include <X11/Xft/Xft.h>
@@ -12,14 +16,27 @@
 #include <X11/keysym.h>
 #include <fontconfig/fontconfig.h>
 
+#include <dirent.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
-enum { FIELD_X = 10, FIELD_Y = 10, FIELD_W = 300, FIELD_H = 56, MAX_TEXT = 256 };
+enum {
+    MARGIN = 10,
+    LABEL_H = 22,
+    FIELD_W = 300,
+    FIELD_H = 56,
+    MAX_FIELDS = 4,
+    MAX_TEXT = 256,
+    MAX_PATH = 4096
+};
 
-static int write_shot(Display* dpy, Window win, const char* path) {
-    XImage* img = XGetImage(dpy, win, FIELD_X, FIELD_Y, FIELD_W, FIELD_H, AllPlanes, ZPixmap);
+static int field_top(int i, int labelled) {
+    return MARGIN + i * (FIELD_H + MARGIN + (labelled ? LABEL_H : 0)) + (labelled ? LABEL_H : 0);
+}
+
+static int write_shot(Display* dpy, Window win, int top, const char* path) {
+    XImage* img = XGetImage(dpy, win, MARGIN, top, FIELD_W, FIELD_H, AllPlanes, ZPixmap);
     if (!img) return 0;
     FILE* f = fopen(path, "wb");
     if (!f) return 0;
@@ -36,18 +53,45 @@ static int write_shot(Display* dpy, Window win, const char* path) {
     return fclose(f) == 0;
 }
 
-int main(int argc, char** argv) {
-    const char *font_dir = NULL, *shot = NULL, *utf8 = NULL;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--font-dir"))
-            font_dir = argv[i + 1];
-        else if (!strcmp(argv[i], "--shot"))
-            shot = argv[i + 1];
-        else if (!strcmp(argv[i], "--text"))
-            utf8 = argv[i + 1];
+/* Adds every .ttf file of the folder to fontconfig's fonts for this program alone. */
+static int add_fonts(const char* folder) {
+    DIR* dir = opendir(folder);
+    if (!dir) return 0;
+    int added = 0;
+    for (struct dirent* e; (e = readdir(dir));) {
+        const size_t n = strlen(e->d_name);
+        if (n < 4 || strcmp(e->d_name + n - 4, ".ttf") != 0) continue;
+        char path[MAX_PATH];
+        if (snprintf(path, sizeof path, "%s/%s", folder, e->d_name) >= (int)sizeof path) continue;
+        added += FcConfigAppFontAddFile(NULL, (const FcChar8*)path) ? 1 : 0;
     }
-    if (!font_dir || !shot) {
-        fprintf(stderr, "usage: %s --font-dir DIR --shot FILE [--text UTF8]\n", argv[0]);
+    closedir(dir);
+    return added;
+}
+
+int main(int argc, char** argv) {
+    const char *font_dir = NULL, *shot = NULL;
+    const char* labels[MAX_FIELDS] = {0};
+    int fields = 1, nlabels = 0, stay = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!strcmp(argv[i], "--stay")) {
+            stay = 1;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        if (!strcmp(argv[i], "--font-dir"))
+            font_dir = argv[++i];
+        else if (!strcmp(argv[i], "--shot"))
+            shot = argv[++i];
+        else if (!strcmp(argv[i], "--fields"))
+            fields = atoi(argv[++i]);
+        else if (!strcmp(argv[i], "--label") && nlabels < MAX_FIELDS)
+            labels[nlabels++] = argv[++i];
+    }
+    if (!font_dir || !shot || fields < 1 || fields > MAX_FIELDS) {
+        fprintf(stderr,
+                "usage: %s --font-dir DIR --shot PREFIX [--fields N] [--label TEXT]... [--stay]\n",
+                argv[0]);
         return 2;
     }
     Display* dpy = XOpenDisplay(NULL);
@@ -55,20 +99,26 @@ int main(int argc, char** argv) {
         fprintf(stderr, "cannot open the display\n");
         return 2;
     }
-    FcConfigAppFontAddDir(NULL, (const FcChar8*)font_dir);
+    add_fonts(font_dir);
     const int screen = DefaultScreen(dpy);
     XftFont* font = XftFontOpenName(dpy, screen, "Web Hebrew Monospace:pixelsize=32");
+    XftFont* small = XftFontOpenName(dpy, screen, "Web Hebrew Monospace:pixelsize=14");
     FcChar8* family = NULL;
-    if (!font || FcPatternGetString(font->pattern, FC_FAMILY, 0, &family) != FcResultMatch ||
+    if (!font || !small ||
+        FcPatternGetString(font->pattern, FC_FAMILY, 0, &family) != FcResultMatch ||
         strcmp((const char*)family, "Web Hebrew Monospace") != 0) {
         fprintf(stderr, "Web Hebrew Monospace is not in %s\n", font_dir);
         return 2;
     }
 
-    Window win = XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 100, 500, FIELD_W + 20,
-                                     FIELD_H + 20, 0, 0, 0xC0C0C0);
+    const int labelled = nlabels > 0;
+    Window win =
+        XCreateSimpleWindow(dpy, RootWindow(dpy, screen), 100, 500, FIELD_W + 2 * MARGIN,
+                            field_top(fields, labelled) - (labelled ? LABEL_H : 0), 0, 0, 0xC0C0C0);
     XStoreName(dpy, win, "Latin-1 receiver");
     XSelectInput(dpy, win, ExposureMask | KeyPressMask);
+    Atom close = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(dpy, win, &close, 1);
     XMapWindow(dpy, win);
     Visual* visual = DefaultVisual(dpy, screen);
     Colormap colormap = DefaultColormap(dpy, screen);
@@ -79,22 +129,18 @@ int main(int argc, char** argv) {
     const Atom clipboard = XInternAtom(dpy, "CLIPBOARD", False);
     const Atom received = XInternAtom(dpy, "RECEIVED", False);
 
-    unsigned char text[MAX_TEXT];
-    int length = 0, have_text = 0;
-    if (utf8) {
-        length = (int)strlen(utf8) < MAX_TEXT ? (int)strlen(utf8) : MAX_TEXT;
-        memcpy(text, utf8, (size_t)length);
-        have_text = 1;
-    }
+    unsigned char text[MAX_FIELDS][MAX_TEXT];
+    int length[MAX_FIELDS] = {0}, filled = 0;
     for (;;) {
         XEvent e;
         XNextEvent(dpy, &e);
+        if (e.type == ClientMessage && (Atom)e.xclient.data.l[0] == close) return 0;
         if (e.type == KeyPress && (e.xkey.state & ControlMask) &&
-            XLookupKeysym(&e.xkey, 0) == XK_v) {
+            XLookupKeysym(&e.xkey, 0) == XK_v && filled < fields) {
             XConvertSelection(dpy, clipboard, XA_STRING, received, win, e.xkey.time);
             continue;
         }
-        if (e.type == SelectionNotify) {
+        if (e.type == SelectionNotify && filled < fields) {
             if (e.xselection.property == None) {
                 fprintf(stderr, "the clipboard has no STRING\n");
                 return 1;
@@ -109,25 +155,34 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "the clipboard answered with another type\n");
                 return 1;
             }
-            length = items < MAX_TEXT ? (int)items : MAX_TEXT;
-            memcpy(text, data, (size_t)length);
+            length[filled] = items < MAX_TEXT ? (int)items : MAX_TEXT;
+            memcpy(text[filled], data, (size_t)length[filled]);
             XFree(data);
-            have_text = 1;
+            for (int i = 0; i < length[filled]; ++i)
+                printf("%s%02x", i ? " " : "", text[filled][i]);
+            printf("\n");
+            fflush(stdout);
+            ++filled;
         } else if (!(e.type == Expose && e.xexpose.count == 0)) {
             continue;
         }
-        XftDrawRect(draw, &white, FIELD_X, FIELD_Y, FIELD_W, FIELD_H);
-        const int baseline = FIELD_Y + (FIELD_H + font->ascent - font->descent) / 2;
-        if (utf8)
-            XftDrawStringUtf8(draw, &black, font, FIELD_X + 8, baseline, text, length);
-        else
-            XftDrawString8(draw, &black, font, FIELD_X + 8, baseline, text, length);
+        for (int f = 0; f < fields; ++f) {
+            const int top = field_top(f, labelled);
+            if (f < nlabels)
+                XftDrawStringUtf8(draw, &black, small, MARGIN, top - 6, (const FcChar8*)labels[f],
+                                  (int)strlen(labels[f]));
+            XftDrawRect(draw, &white, MARGIN, top, FIELD_W, FIELD_H);
+            const int baseline = top + (FIELD_H + font->ascent - font->descent) / 2;
+            XftDrawString8(draw, &black, font, MARGIN + 8, baseline, text[f], length[f]);
+        }
         XSync(dpy, False);
-        if (have_text) {
-            if (!write_shot(dpy, win, shot)) return 1;
-            for (int i = 0; i < length; ++i) printf("%s%02x", i ? " " : "", text[i]);
-            printf("\n");
-            return 0;
+        if (e.type == SelectionNotify && filled == fields) {
+            for (int f = 0; f < fields; ++f) {
+                char path[MAX_PATH];
+                snprintf(path, sizeof path, "%s-%d.ppm", shot, f + 1);
+                if (!write_shot(dpy, win, field_top(f, labelled), path)) return 1;
+            }
+            if (!stay) return 0;
         }
     }
 }

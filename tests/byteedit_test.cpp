@@ -3,7 +3,9 @@
 // whole line at once.
 #include "byteedit.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -120,6 +122,44 @@ TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
         edited.setSelection(at - 2, 5);
         fresh.setSelection(at - 2, 5);
         ASSERT_EQ(edited.grab().toImage(), fresh.grab().toImage());
+    }
+}
+
+// Keys draw only what they change: the pixels already on the screen move where the line
+// moved, and the new glyphs are drawn. After every key the window shows exactly what the field
+// draws afresh, in a proportional font and a fixed one, with the line shorter and longer than
+// the field.
+TEST(ByteEdit, WhatAKeyDrawsIsWhatTheFieldDrawsAfresh) {
+    QRandomGenerator random(23);
+    for (const char* family : {"Web Hebrew Sans", "Web Hebrew Monospace"}) {
+        SCOPED_TRACE(family);
+        ByteEdit edit;
+        QFont font(QString::fromLatin1(family));
+        font.setPixelSize(17);
+        edit.setFont(font);
+        edit.resize(260, edit.sizeHint().height());
+        edit.show();
+        edit.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&edit));
+        edit.setText(randomBytes(random, 12));
+        edit.setSelStart(4);
+        const int keys[] = {Qt::Key_A,         Qt::Key_W,      Qt::Key_Space, Qt::Key_I,
+                            Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,  Qt::Key_Right,
+                            Qt::Key_Home,      Qt::Key_End};
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE(step);
+            const int key = keys[random.bounded(int(std::size(keys)))];
+            QTest::keyClick(&edit, Qt::Key(key));
+            QCoreApplication::processEvents();
+            const QImage shown = edit.screen()
+                                     ->grabWindow(edit.winId())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            const QImage fresh = edit.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(shown, fresh)
+                << edit.text().toHex().constData() << " caret " << edit.cursorPosition();
+        }
+        EXPECT_GT(edit.textSize(), 20); // the line grew past the field's width
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScreen>
 
 #include <set>
 
@@ -455,5 +456,39 @@ TEST_F(LineEditorTest, CaretIsDrawnWhereTheBytesAreDrawn) {
             }
             EXPECT_GE(checked, 4) << family << " " << size;
         }
+    }
+}
+
+// Typing Hebrew draws only what changed (the line moves right of the caret, the final letters
+// take their forms as words end, a digit or two of the numbers changes): after every key the
+// window shows what the field and the numbers draw afresh.
+TEST_F(LineEditorTest, TypedHebrewDrawsWhatIsDrawnAfresh) {
+    setLine({}, 0);
+    const auto shown = [&](QWidget* part) {
+        QCoreApplication::processEvents();
+        const QPoint at = part->mapTo(w.get(), QPoint(0, 0));
+        return w->screen()
+            ->grabWindow(w->winId(), at.x(), at.y(), part->width(), part->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto matchesFresh = [&] {
+        if (shown(edit()) != edit()->grab().toImage().convertToFormat(QImage::Format_RGB32))
+            return false;
+        for (QWidget* number : {static_cast<QWidget*>(c->Xpos), static_cast<QWidget*>(c->Xlen)}) {
+            const QImage kept = shown(number);
+            number->repaint();
+            if (kept != shown(number)) return false;
+        }
+        return true;
+    };
+    const char* keys = "shlvm lcvlm ani kvtb bSnT 2026 mkvm ";
+    for (const char* k = keys; *k; ++k) {
+        type(std::string(1, *k).c_str());
+        ASSERT_TRUE(matchesFresh()) << "after '" << *k << "': " << line().toHex().constData();
+    }
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Backspace);
+        ASSERT_TRUE(matchesFresh()) << "after Backspace " << i;
     }
 }

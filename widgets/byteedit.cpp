@@ -27,7 +27,7 @@ ByteEdit::ByteEdit(QWidget* parent) : ByteField(parent) {}
 
 // The glyphs are not looked up before they are needed.
 void ByteEdit::fontChanged() {
-    known_ = 0;
+    knownBlocks_ = 1;
     widthKnown_ = false;
     ensureCaretVisible();
     updateGeometry();
@@ -102,16 +102,14 @@ void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
 
 void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
     textVersionChanged();
+    if (key_.depth > 0) // drawn once the key is done: where it wrote, and how wide
+        key_.writes.push_back({offset(start), widthOfText(start, start + removed), widthOf(bytes)});
     change_ = {start, removed, static_cast<int>(bytes.size())};
     if (widthKnown_) lineWidth_ += widthOf(bytes) - widthOfText(start, start + removed);
     // The gap moves to the edit: only the bytes between it and the previous edit move.
     text_.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(removed), view(bytes));
     joined_ = QByteArray();
-    known_ = std::min(known_, start);
-    // Room to spare, as for the bytes: a line just loaded is not copied again a few keys later.
-    const std::size_t boundaries = text_.size() + 1;
-    if (boundaries > offsets_.capacity()) offsets_.reserve(boundaries + boundaries / 2);
-    offsets_.resize(boundaries);
+    knownBlocks_ = std::min(knownBlocks_, start / kBlock + 1);
 }
 
 void ByteEdit::setSelStart(int index) {
@@ -153,7 +151,86 @@ void ByteEdit::textChanged() {
 
 // The text, the selection or the caret changed: the border stays as it is.
 void ByteEdit::updateText() {
+    if (key_.depth > 0) return; // drawn when the key is done
     update(QRect(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame));
+    tellAssistiveTechnology();
+}
+
+void ByteEdit::keyPressEvent(QKeyEvent* e) {
+    beginKey();
+    ByteField::keyPressEvent(e);
+    endKey();
+}
+
+void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
+    beginKey();
+    ByteField::keyReleaseEvent(e);
+    endKey();
+}
+
+void ByteEdit::beginKey() {
+    if (key_.depth++ > 0) return;
+    key_.scroll = scroll_;
+    key_.selLength = selLength();
+    key_.caretX = caretX();
+    key_.writes.clear();
+}
+
+int ByteEdit::overhang() const {
+    return static_cast<int>(std::ceil(glyphs().overhang()));
+}
+
+void ByteEdit::endKey() {
+    if (--key_.depth > 0) return;
+    const QRect inside(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame);
+    const auto whole = [](qreal w) { return w == std::round(w); };
+    const bool fractional =
+        std::any_of(key_.writes.begin(), key_.writes.end(), [&](const Write& w) {
+            return !whole(w.x) || !whole(w.removed) || !whole(w.inserted);
+        });
+    const bool moved =
+        scroll_ != key_.scroll || key_.selLength > 0 || selLength() > 0 || fractional;
+    const bool changed = !key_.writes.empty() || caretX() != key_.caretX;
+    if (!changed && !moved) return;
+    if (moved || !isVisible()) {
+        update(inside);
+        tellAssistiveTechnology();
+        return;
+    }
+    // The pixels right of each write move by the width it added (whole pixels: the advances
+    // are); what it wrote, and the glyphs beside it that may reach over, are drawn again. The
+    // caret is drawn again where it was, wherever a move took its pixels, and where it is.
+    const qreal origin = contentLeft() - scroll_;
+    const int clipLeft = static_cast<int>(contentLeft()) - 1;
+    const int clipRight = static_cast<int>(contentLeft() + contentWidth()) + 1; // exclusive
+    const int m = overhang();
+    const auto caretStrip = [&](qreal x) {
+        return QRect(static_cast<int>(std::floor(x)) - 1, inside.top(), 3, inside.height());
+    };
+    qreal oldCaret = key_.caretX;
+    update(caretStrip(oldCaret) & inside);
+    // The line's right end before each write: right of it, and of its glyphs' reach, there
+    // is only the background, which needs no moving.
+    qreal lineEnd = origin + lineWidth();
+    for (const Write& w : key_.writes) lineEnd -= w.inserted - w.removed;
+    for (const Write& w : key_.writes) {
+        const qreal x = origin + w.x;
+        const auto dx = static_cast<int>(w.inserted - w.removed);
+        const int from = std::max(clipLeft, static_cast<int>(x + std::min(w.removed, w.inserted)));
+        const int to =
+            std::min(clipRight, static_cast<int>(std::max(lineEnd, lineEnd + dx)) + m + 1);
+        lineEnd += dx;
+        if (dx != 0 && from < to) {
+            scroll(dx, 0, QRect(from, inside.top(), to - from, inside.height()));
+            if (std::floor(oldCaret) >= from) oldCaret += dx;
+        }
+        const int left = static_cast<int>(std::floor(x)) - m;
+        update(QRect(left, inside.top(), static_cast<int>(std::ceil(w.inserted)) + 2 * m + 1,
+                     inside.height()) &
+               inside);
+    }
+    update(caretStrip(oldCaret) & inside);
+    update(caretStrip(caretX()) & inside);
     tellAssistiveTechnology();
 }
 
@@ -343,23 +420,39 @@ qreal ByteEdit::contentWidth() const {
 }
 
 qreal ByteEdit::offset(int index) const {
-    if (index > known_) {
-        qreal x = offsets_[static_cast<std::size_t>(known_)];
-        for (int i = known_; i < index; ++i) {
-            x += advanceOf(byteAt(i));
-            offsets_[static_cast<std::size_t>(i) + 1] = x;
-        }
-        known_ = index;
-    }
-    return offsets_[static_cast<std::size_t>(index)];
+    const int block = index / kBlock;
+    knowBlocksTo(block);
+    return blockX_[static_cast<std::size_t>(block)] + widthOfText(block * kBlock, index);
 }
 
-std::span<const qreal> ByteEdit::offsetsBeyond(qreal x) const {
+void ByteEdit::knowBlocksTo(int block) const {
+    if (block < knownBlocks_) return;
+    if (static_cast<std::size_t>(block) >= blockX_.size())
+        blockX_.resize(static_cast<std::size_t>(block) + 1 + blockX_.size() / 2);
+    for (int k = knownBlocks_; k <= block; ++k)
+        blockX_[static_cast<std::size_t>(k)] =
+            blockX_[static_cast<std::size_t>(k) - 1] + widthOfText((k - 1) * kBlock, k * kBlock);
+    knownBlocks_ = block + 1;
+}
+
+int ByteEdit::boundaryAtOrBefore(qreal x, qreal& at) const {
     const int n = textSize();
-    // Sum on in steps until a known boundary lies beyond x (or the line ends).
-    while (known_ < n && offsets_[static_cast<std::size_t>(known_)] <= x)
-        offset(std::min(n, known_ + 256));
-    return {offsets_.data(), static_cast<std::size_t>(known_) + 1};
+    // Blocks are summed on until one starts beyond x (or the line ends).
+    const int lastBlock = n / kBlock;
+    while (knownBlocks_ <= lastBlock && blockX_[static_cast<std::size_t>(knownBlocks_) - 1] <= x)
+        knowBlocksTo(knownBlocks_);
+    const auto known = blockX_.begin() + knownBlocks_;
+    const auto block = static_cast<int>(std::max<std::ptrdiff_t>(
+        0, std::upper_bound(blockX_.begin(), known, x) - blockX_.begin() - 1));
+    int i = block * kBlock;
+    qreal left = blockX_[static_cast<std::size_t>(block)];
+    for (; i < n; ++i) {
+        const qreal a = advanceOf(byteAt(i));
+        if (left + a > x) break;
+        left += a;
+    }
+    at = left;
+    return i;
 }
 
 qreal ByteEdit::xOfIndex(int index) const {
@@ -368,12 +461,11 @@ qreal ByteEdit::xOfIndex(int index) const {
 
 int ByteEdit::indexAt(qreal x) const {
     const qreal t = x - contentLeft() + scroll_;
-    const auto known = offsetsBeyond(t);
-    const auto it = std::lower_bound(known.begin(), known.end(), t);
-    if (it == known.begin()) return 0;
-    if (it == known.end()) return textSize();
-    const auto i = static_cast<int>(it - known.begin());
-    return (*it - t) < (t - *(it - 1)) ? i : i - 1;
+    qreal left = 0;
+    const int i = boundaryAtOrBefore(t, left);
+    if (i >= textSize()) return textSize();
+    const qreal right = left + advanceOf(byteAt(i));
+    return (right - t) < (t - left) ? i + 1 : i; // the nearer boundary; the left one on a tie
 }
 
 void ByteEdit::ensureCaretVisible() {
@@ -384,11 +476,12 @@ void ByteEdit::ensureCaretVisible() {
         scroll_ = 0;
         return;
     }
-    // Jump by a third of the width when the caret leaves the field, as edit controls do.
+    // Jump by a third of the width when the caret leaves the field, as edit controls do; the
+    // line stays on whole pixels.
     if (cx < scroll_)
-        scroll_ = std::max<qreal>(0, cx - w / 3);
+        scroll_ = std::max<qreal>(0, std::round(cx - w / 3));
     else if (cx > scroll_ + w - 1)
-        scroll_ = std::min(total - w + 1, cx - 2 * w / 3);
+        scroll_ = std::min(total - w + 1, std::round(cx - 2 * w / 3));
     scroll_ = std::clamp<qreal>(scroll_, 0, std::max<qreal>(0, total - w + 1));
 }
 
@@ -437,25 +530,27 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
     const qreal baseline =
         std::round(kFrame + (height() - 2 * kFrame - glyphs.lineHeight()) / 2 + glyphs.ascent());
 
-    // The bytes that can be seen.
-    const qreal left = scroll_ + (e->rect().left() - contentLeft()) - 1;
-    const qreal right = scroll_ + (e->rect().right() - contentLeft()) + 1;
+    // The bytes whose glyphs reach into the repainted part, and their boundaries.
+    const qreal reach = glyphs.overhang();
+    const qreal left = scroll_ + (e->rect().left() - contentLeft()) - reach;
+    const qreal right = scroll_ + (e->rect().right() + 1 - contentLeft()) + reach;
     const int n = textSize();
-    const auto toLeft = offsetsBeyond(left);
-    int first =
-        static_cast<int>(std::upper_bound(toLeft.begin(), toLeft.end(), left) - toLeft.begin()) - 1;
-    first = std::clamp(first, 0, n);
-    const auto toRight = offsetsBeyond(right);
-    int last =
-        static_cast<int>(std::lower_bound(toRight.begin(), toRight.end(), right) - toRight.begin());
-    last = std::clamp(last, first, n);
+    qreal x = 0, rightX = 0;
+    const int first = boundaryAtOrBefore(left, x);
+    const int atRight = boundaryAtOrBefore(right, rightX);
+    const int last = std::min(n, rightX < right ? atRight + 1 : atRight);
+    xs_.resize(static_cast<std::size_t>(last - first) + 1);
+    for (int i = first; i < last; ++i) {
+        xs_[static_cast<std::size_t>(i - first)] = x;
+        x += advanceOf(byteAt(i));
+    }
+    xs_[static_cast<std::size_t>(last - first)] = x;
 
     // The bytes that show, from one piece of the text; the selection beyond them lies outside
     // the painted part.
     const auto* run = reinterpret_cast<const unsigned char*>(
         text_.contiguous(static_cast<std::size_t>(first), static_cast<std::size_t>(last)));
-    offset(last);
-    drawBytesWithSelection(p, run, last - first, offsets_.data() + first,
+    drawBytesWithSelection(p, run, last - first, xs_.data(),
                            QPointF(contentLeft() - scroll_, baseline), selStart() - first,
                            selStart() + selLength() - first, content.top() + 1,
                            content.height() - 2);

@@ -84,6 +84,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
+    // A key's changes are drawn together once its handlers are done.
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
     void resizeEvent(QResizeEvent*) override;
 
     // The owner's handlers, then the field's own actions.
@@ -106,10 +109,16 @@ private:
     void replaceBytes(int start, int removed, const QByteArray& bytes);
     void textChanged();
     qreal offset(int index) const; // x of the boundary left of byte `index`, from the left end
-    // The known boundaries, reaching past x unless the line ends first.
-    std::span<const qreal> offsetsBeyond(qreal x) const;
+    void knowBlocksTo(int block) const;
+    // The last boundary at or left of x (from the left end), and its x.
+    int boundaryAtOrBefore(qreal x, qreal& at) const;
     qreal advanceOf(char byte) const { return glyphs().advance(static_cast<unsigned char>(byte)); }
     void updateText();
+    // What a key changes is drawn by moving the pixels already drawn where the line moved,
+    // and drawing only what is new: begun before the key's handlers run, drawn after them.
+    void beginKey();
+    void endKey();
+    int overhang() const; // how far a glyph may reach beyond its advance
     qreal widthOf(const QByteArray& bytes) const;
     qreal widthOfText(int from, int to) const; // of the field's bytes [from, to)
     qreal lineWidth() const;                   // of the whole line
@@ -125,14 +134,29 @@ private:
     int anchor_ = 0;
     int cursor_ = 0;
     Change change_;
-    // x of the byte boundaries from 0 at the left end, known up to boundary known_: an edit
-    // forgets those right of it, and they are summed again, left to right, only as far as
-    // drawing and hit testing ask. The width of the whole line is kept by itself.
-    mutable std::vector<qreal> offsets_{0.0};
-    mutable int known_ = 0;
+    // x of the first boundary of each block of kBlock bytes, from 0 at the left end, known for
+    // the blocks before knownBlocks_: an edit forgets those right of it, and they are summed
+    // again, left to right, only as far as drawing and hit testing ask. Within a block the
+    // advances are summed when asked for: a few bytes of memory for each block of the line.
+    static constexpr int kBlock = 256;
+    mutable std::vector<qreal> blockX_{0.0};
+    mutable int knownBlocks_ = 1;
+    mutable std::vector<qreal> xs_; // the visible bytes' boundaries, while drawing
     mutable qreal lineWidth_ = 0;
     mutable bool widthKnown_ = false;
     qreal scroll_ = 0;
+    // A key being handled: what was drawn when it began, and the writes since, each as where
+    // it wrote (from the left end) and the widths it took away and put in.
+    struct Write {
+        qreal x, removed, inserted;
+    };
+    struct KeyDrawing {
+        int depth = 0;
+        qreal scroll = 0;
+        int selLength = 0;
+        qreal caretX = 0;
+        std::vector<Write> writes;
+    } key_;
     mutable std::optional<ReadingText> reading_;
     mutable std::uint64_t readingVersion_ = 0;
 };

@@ -9,6 +9,9 @@
 #include <QRawFont>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace zemba {
 
 bool isWebHebrewFont(const QFont& font) {
@@ -26,10 +29,12 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
+    if (hinting_ == Hinting::WholePixels) font_.setHintingPreference(QFont::PreferFullHinting);
     measured_ = false;
     fontGlyphsTaken_ = false;
     fontRawFont_ = -1;
     known_.fill(false);
+    overhang_ = 0;
     rawFonts_.clear();
 }
 
@@ -64,8 +69,10 @@ void ByteGlyphs::lookUp(unsigned char b) {
         QPointF advance;
         rawFonts_[static_cast<std::size_t>(fontRawFont_)].advancesForGlyphIndexes(&index, &advance,
                                                                                   1);
+        const QRawFont& raw = rawFonts_[static_cast<std::size_t>(fontRawFont_)];
         glyphs_[b] = {fontRawFont_, index, advance.x()};
         known_[b] = true;
+        noteInk(raw.boundingRect(index), advance.x());
         return;
     }
     // Not in the font: the fallback fonts are asked.
@@ -83,9 +90,15 @@ void ByteGlyphs::lookUp(unsigned char b) {
         while (i < rawFonts_.size() && !(rawFonts_[i] == raw)) ++i;
         if (i == rawFonts_.size()) rawFonts_.push_back(raw);
         g.rawFont = static_cast<int>(i);
+        noteInk(raw.boundingRect(g.index), g.advance);
     }
     glyphs_[b] = g;
     known_[b] = true;
+}
+
+void ByteGlyphs::noteInk(const QRectF& ink, qreal advance) {
+    if (ink.isEmpty()) return;
+    overhang_ = std::max({overhang_, -ink.left(), ink.right() - advance});
 }
 
 qreal ByteGlyphs::place(const unsigned char* bytes, std::size_t count, qreal* xs) {
@@ -106,8 +119,9 @@ qreal ByteGlyphs::width(const unsigned char* bytes, std::size_t count) {
 
 void drawBytes(QPainter& painter, ByteGlyphs& glyphs, const unsigned char* bytes, int count,
                const qreal* xs, QPointF origin) {
-    QList<quint32> indexes;
-    QList<QPointF> positions;
+    // The glyph run is given the arrays themselves: nothing is copied or allocated a paint.
+    static thread_local std::vector<quint32> indexes;
+    static thread_local std::vector<QPointF> positions;
     int i = 0;
     while (i < count) {
         const int rawFont = glyphs.glyph(bytes[i]).rawFont;
@@ -118,14 +132,13 @@ void drawBytes(QPainter& painter, ByteGlyphs& glyphs, const unsigned char* bytes
         for (; j < count; ++j) {
             const auto& g = glyphs.glyph(bytes[j]);
             if (g.rawFont != rawFont) break;
-            indexes.append(g.index);
-            positions.append(QPointF(xs[j] - runX, 0));
+            indexes.push_back(g.index);
+            positions.emplace_back(xs[j] - runX, 0);
         }
         if (rawFont >= 0) {
             QGlyphRun run;
             run.setRawFont(glyphs.rawFont(rawFont));
-            run.setGlyphIndexes(indexes);
-            run.setPositions(positions);
+            run.setRawData(indexes.data(), positions.data(), static_cast<int>(indexes.size()));
             painter.drawGlyphRun(QPointF(origin.x() + runX, origin.y()), run);
         }
         i = j;

@@ -31,8 +31,15 @@ QChar displayChar(unsigned char b, bool webHebrewFont);
 // first asked for, and a value the font lacks is looked up in the fallback fonts by itself. Drawing
 // a line glyph by glyph at the summed advances keeps every byte, and the caret between bytes,
 // exactly where the advances say.
+//
+// The byte widgets draw with the font fully hinted, as the system's text routines of the
+// program's first home did: every advance is a whole number of pixels, so a byte and the caret
+// stand on whole pixels, and a line moved by the width of a byte is the same picture, moved.
+// A look-alike of a toolkit label keeps the font's own hinting.
 class ByteGlyphs {
 public:
+    enum class Hinting { WholePixels, AsTheFontSays };
+    explicit ByteGlyphs(Hinting hinting = Hinting::WholePixels) : hinting_(hinting) {}
     void setFont(const QFont& font);
 
     struct Glyph {
@@ -45,6 +52,9 @@ public:
         return glyphs_[b];
     }
     qreal advance(unsigned char b) { return glyph(b).advance; }
+    // How far the ink of the glyphs looked up so far reaches beyond their advances, left or
+    // right, in pixels.
+    qreal overhang() const { return overhang_; }
     const QRawFont& rawFont(int i) const { return rawFonts_[static_cast<std::size_t>(i)]; }
 
     // Places `count` bytes one after another from x = 0: xs[i] is the left of byte i and
@@ -69,12 +79,14 @@ private:
     }
     void measure() const;
     void lookUp(unsigned char b);
+    void noteInk(const QRectF& ink, qreal advance);
     void takeFontGlyphs();
 
     // The font's own glyph indexes of the 256 values (0: not in the font), read at once.
     std::array<quint32, 256> fontIndexes_{};
     int fontRawFont_ = -1; // the font's own raw font in rawFonts_, once taken
 
+    Hinting hinting_;
     QFont font_;
     mutable bool measured_ = false;
     mutable bool webHebrew_ = false;
@@ -82,6 +94,7 @@ private:
     mutable qreal lineHeight_ = 0;
     bool fontGlyphsTaken_ = false;
     std::array<bool, 256> known_{};
+    qreal overhang_ = 0;
     std::array<Glyph, 256> glyphs_{};
     std::vector<QRawFont> rawFonts_;
 };

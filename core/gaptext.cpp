@@ -15,12 +15,21 @@ void GapText::moveGap(std::size_t pos) {
 }
 
 void GapText::replace(std::size_t pos, std::size_t count, std::string_view bytes) {
+    // Bytes from this text's own buffer are copied first: the buffer changes under them.
+    if (!bytes.empty() && bytes.data() >= buf_.data() && bytes.data() < buf_.data() + buf_.size()) {
+        const std::string own(bytes);
+        replace(pos, count, own);
+        return;
+    }
     if (bytes.size() > gap_ + count) {
-        // A new buffer with the gap at pos: room for the bytes and half the new text to spare,
-        // so that a text just loaded takes many edits before it is copied again.
+        // A new buffer with the gap at pos: room for the bytes and some to spare (half the new
+        // text, up to a mebibyte), so that a text just loaded takes many edits before it is
+        // copied again, and a large one does not carry a large gap.
         const std::size_t n = size();
-        const std::size_t gap =
-            bytes.size() + std::max<std::size_t>((n - count + bytes.size()) / 2, 64);
+        constexpr std::size_t kMostSpare = std::size_t{1} << 20;
+        const std::size_t spare =
+            std::clamp<std::size_t>((n - count + bytes.size()) / 2, 64, kMostSpare);
+        const std::size_t gap = bytes.size() + spare;
         std::string grown;
         grown.reserve(n - count + gap);
         append(0, pos, grown);

@@ -432,10 +432,19 @@ void MiniEditModel::feed(std::string_view visualLine) {
 }
 
 void MiniEditModel::insertAt(std::int64_t logicalOffset, std::string_view bytes) {
-    const std::string copy(bytes); // the bytes may come from this model's own text
     const auto pos = static_cast<std::size_t>(
         std::clamp<std::int64_t>(logicalOffset, 0, toSigned(text_.size())));
-    replace(pos, 0, copy);
+    replace(pos, 0, bytes); // bytes from this model's own text are copied by the text
+}
+
+void MiniEditModel::insertTaken(std::int64_t logicalOffset, std::string&& bytes) {
+    if (bytes.empty()) return;
+    const auto pos = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(text_.size())));
+    const std::size_t n = bytes.size();
+    text_.replace(pos, 0, bytes);
+    std::string().swap(bytes);
+    relayout(pos, pos + n);
 }
 
 MiniEditModel::TypeResult MiniEditModel::type(Caret caret, unsigned char key, int r,

@@ -110,6 +110,8 @@ public:
 
     // Paste: the bytes go in unchanged before `logicalOffset` (clamped to the text).
     void insertAt(std::int64_t logicalOffset, std::string_view bytes);
+    // As insertAt, the bytes given up once the text holds them, before the lines are wrapped.
+    void insertTaken(std::int64_t logicalOffset, std::string&& bytes);
 
     struct TypeResult {
         unsigned char key;      // the key to pass on; 0 = discarded

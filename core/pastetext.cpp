@@ -149,14 +149,17 @@ PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField 
     applyFieldRule(text, field, pasted.nulsDropped, pasted.breaksChanged);
     // The line shows the text as a right-to-left paragraph shows it, the controls applied;
     // elsewhere they are left out.
-    if (field == PasteField::Line && (pasted.unicodeHebrew || controls))
-        text = shownIn(text, Paragraph::RightToLeft);
     pasted.bytes.reserve(text.size());
-    for (const char16_t c : text) {
-        if (isBidiControl(c)) continue;
+    const auto put = [&](char16_t c) {
         pasted.bytes.push_back(
             static_cast<char>(isUnicodeHebrewLetter(c) ? letterOfUnicode(c) : c));
+    };
+    if (field == PasteField::Line && (pasted.unicodeHebrew || controls)) {
+        forEachShown(text, Paragraph::RightToLeft, put);
+        return pasted;
     }
+    for (const char16_t c : text)
+        if (!isBidiControl(c)) put(c);
     return pasted;
 }
 

@@ -114,6 +114,36 @@ std::u16string shownIn(std::u16string_view logical, Paragraph paragraph) {
                    UBIDI_OPTION_DEFAULT, UBIDI_DO_MIRRORING | UBIDI_REMOVE_BIDI_CONTROLS);
 }
 
+void forEachShown(std::u16string_view text, Paragraph paragraph,
+                  const std::function<void(char16_t)>& out) {
+    if (text.empty()) return;
+    const std::unique_ptr<UBiDi, CloseBidi> bidi(ubidi_open());
+    UErrorCode error = U_ZERO_ERROR;
+    ubidi_setPara(bidi.get(), text.data(), static_cast<int32_t>(text.size()),
+                  paragraph == Paragraph::RightToLeft ? 1 : 0, nullptr, &error);
+    const int32_t runs = U_SUCCESS(error) ? ubidi_countRuns(bidi.get(), &error) : 0;
+    if (U_FAILURE(error)) { // as it stands
+        for (const char16_t c : text)
+            if (!isBidiControl(c)) out(c);
+        return;
+    }
+    // Run by run, left to right; a run that reads right to left backwards, its characters
+    // mirrored; the controls left out.
+    for (int32_t r = 0; r < runs; ++r) {
+        int32_t start = 0, length = 0;
+        const UBiDiDirection direction = ubidi_getVisualRun(bidi.get(), r, &start, &length);
+        const auto from = static_cast<std::size_t>(start),
+                   to = from + static_cast<std::size_t>(length);
+        if (direction == UBIDI_LTR) {
+            for (std::size_t i = from; i < to; ++i)
+                if (!isBidiControl(text[i])) out(text[i]);
+        } else {
+            for (std::size_t i = to; i-- > from;)
+                if (!isBidiControl(text[i])) out(static_cast<char16_t>(u_charMirror(text[i])));
+        }
+    }
+}
+
 std::u16string readingOrderOf(std::string_view visualBytes) {
     const std::u16string visual = unicodeOfBytes(visualBytes);
     const bool hebrew = std::any_of(visualBytes.begin(), visualBytes.end(), [](char b) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,10 @@ constexpr bool isBidiControl(char32_t c) {
 // right to left mirrored ("(" shown as ")"). CR and LF end a paragraph and stay in place.
 enum class Paragraph { LeftToRight, RightToLeft };
 std::u16string shownIn(std::u16string_view logical, Paragraph paragraph);
+// The same characters, every control left out, handed to `out` one by one in the order shown,
+// without a second copy of the text (for a line with no CR or LF).
+void forEachShown(std::u16string_view logical, Paragraph paragraph,
+                  const std::function<void(char16_t)>& out);
 
 // The line in reading order, for Copy Unicode: text that such a program shows exactly as
 // the line shows, both in a right-to-left paragraph and in one that takes its direction from

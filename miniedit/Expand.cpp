@@ -141,9 +141,9 @@ void Ttwind::HebMemoKeyPress(unsigned char& Key, bool hebrewLetter) {
 }
 
 void Ttwind::PasteClick() {
-    const auto pasted = pasteFromClipboard(PasteField::MiniEdit);
-    if (pasted && !pasted->bytes.isEmpty()) {
-        EngMemo.insertAt(caret_.offset, pasted->bytes.toStdString());
+    auto pasted = pasteFromClipboard(PasteField::MiniEdit);
+    if (pasted && !pasted->bytes.empty()) {
+        EngMemo.insertTaken(caret_.offset, std::move(pasted->bytes));
         EngMemoChange();
         HebMemo->showNote(pasteNote(*pasted));
     }

@@ -176,6 +176,24 @@ TEST(ReadingOrder, RandomLinesCopyAndPasteBack) {
     }
 }
 
+TEST(ReadingOrder, ShownOneByOneAsShownWhole) {
+    // Random text with brackets, digits, Latin and Hebrew letters and every kind of control,
+    // both paragraph directions.
+    const std::u16string alphabet = u"\u05D0\u05D1\u05D2 ab12.-:()[]<>%+\u200E\u200F\u061C"
+                                    u"\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069";
+    std::mt19937 random(5);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text(random() % 20, u' ');
+        for (char16_t& c : text) c = alphabet[random() % alphabet.size()];
+        for (const Paragraph p : {Paragraph::RightToLeft, Paragraph::LeftToRight}) {
+            std::u16string oneByOne;
+            forEachShown(text, p, [&](char16_t c) { oneByOne.push_back(c); });
+            // (ICU leaves the Arabic letter mark in; no control is left here.)
+            ASSERT_EQ(oneByOne, withoutControls(shownIn(text, p))) << toUtf8(text);
+        }
+    }
+}
+
 TEST(ReadingOrder, BytesAsUnicode) {
     EXPECT_EQ(toUtf8Of("\xE0\xEE\xED\xFA"), "אמםת");
     EXPECT_EQ(toUtf8Of(std::string("a\x00\x7F", 3)), std::string("a\x00\x7F", 3));

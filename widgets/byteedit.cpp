@@ -241,7 +241,7 @@ void ByteEdit::copySelection() const {
 void ByteEdit::paste() {
     const auto pasted = pasteFromClipboard(PasteField::Line);
     if (!pasted) return;
-    setSelText(pasted->bytes);
+    setSelText(QByteArray::fromStdString(pasted->bytes));
     showNote(pasteNote(*pasted));
 }
 

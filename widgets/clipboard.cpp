@@ -43,7 +43,7 @@ Pasted fromText(std::string data, PasteEncoding encoding, PasteField field) {
                            "nothing was pasted");
     }
     // In the Mini-edit a line break stays a line break: nothing to tell of.
-    return {QByteArray::fromStdString(text.bytes), text.nulsDropped,
+    return {std::move(text.bytes), text.nulsDropped,
             field == PasteField::Line ? text.breaksChanged : 0};
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QMimeData;
 
@@ -30,7 +31,8 @@ void putUnicodeOnClipboard(const QByteArray& shown, const QString& text);
 
 // A paste for a field, under the field's rule (core/pastetext.h).
 struct Pasted {
-    QByteArray bytes;
+    std::string bytes; // as the rule left them, not copied again
+
     std::size_t nulsDropped = 0;
     std::size_t breaksChanged = 0;
 };

@@ -37,4 +37,5 @@ for _ in $(seq 1200); do
 done
 [ -e "$work/cg.$prog.1" ] || { echo "no frame within 120 s" >&2; exit 1; }
 sleep 1 # the dump is written in full
+[ -n "${CG_OUT:-}" ] && cp "$work/cg.$prog.1" "$CG_OUT"
 awk '/^totals:/ { print $2 }' "$work/cg.$prog.1"

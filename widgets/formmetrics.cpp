@@ -1,19 +1,54 @@
 #include "formmetrics.h"
 
+#include <QFontDatabase>
+#include <QHash>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
 namespace zemba {
 
+namespace {
+
+// The families the form's fonts ask for, each as the system has it: the family itself, or,
+// where the system lacks it, the first of its substitutes that it has. Chosen before any text
+// is measured, the toolkit never has to ask fontconfig for a fallback (which sorts every
+// installed font, once for each family, style and size the form asks for).
+class InstalledFamilies {
+public:
+    QFont resolve(QFont font) {
+        const QString family = font.family();
+        auto it = chosen_.constFind(family);
+        if (it == chosen_.cend()) it = chosen_.insert(family, choose(family));
+        if (*it != family) font.setFamilies({*it});
+        return font;
+    }
+
+private:
+    QString choose(const QString& family) {
+        if (installed_.isEmpty())
+            for (const QString& f : QFontDatabase::families()) installed_.insert(f.toCaseFolded());
+        if (family.isEmpty() || installed_.contains(family.toCaseFolded())) return family;
+        for (const QString& substitute : QFont::substitutes(family))
+            if (installed_.contains(substitute.toCaseFolded())) return substitute;
+        return family;
+    }
+    QSet<QString> installed_;
+    QHash<QString, QString> chosen_;
+};
+
+} // namespace
+
 void applyFormMetrics(QWidget* form) {
     QList<QWidget*> widgets = form->findChildren<QWidget*>();
     widgets.prepend(form);
+    InstalledFamilies families;
     for (QWidget* w : widgets) {
         const QVariant pixels = w->property("pixelSize");
-        if (!pixels.isValid()) continue;
-        QFont f = w->font();
-        f.setPixelSize(pixels.toInt());
-        w->setFont(f);
+        if (!pixels.isValid() && !w->testAttribute(Qt::WA_SetFont)) continue;
+        QFont f = families.resolve(w->font());
+        if (pixels.isValid()) f.setPixelSize(pixels.toInt());
+        if (f != w->font()) w->setFont(f);
     }
     // Sizes after fonts: a label fits its text in its own font.
     for (QWidget* w : widgets)

@@ -49,7 +49,7 @@ TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian \
 	$(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
-	libxcb-damage0-dev libxcb-xtest0-dev time valgrind
+	libxcb-damage0-dev libxcb-xtest0-dev libx11-dev time valgrind
 
 # Sanitizer reports fail the run, leaks included. Each test has these options from ctest
 # (tests/CMakeLists.txt); ctest itself needs them for listing the GoogleTest cases.

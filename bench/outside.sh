@@ -12,7 +12,8 @@
 # RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
 # again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
 # the sweeps, STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
-# second build of Zemba too).
+# second build of Zemba too; in the main table too), SIDES to measure only some sides (floor,
+# bare, zemba, before, vim, fav).
 set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -71,6 +72,7 @@ keystream 0 >"$work/keys-noenter"
 
 vim_cmd=(env LC_ALL=C xterm -fa 'DejaVu Sans Mono' -fs 11 -e vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins')
 bare_cmd=("$build/bench/bench_bare_window" 2000000)
+floor_cmd=("$build/bench/bench_xlib_floor")
 zemba_cmd=("$build/zemba")
 
 # xterm in the C locale shows Vim's Latin-1 bytes as Latin-1 letters, one glyph a byte (no
@@ -111,6 +113,7 @@ echo "== machine"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
 echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(vim --version | head -n1 | cut -d'(' -f1), xterm $(xterm -v)"
 echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "commit: $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')${ZEMBA_BEFORE:+, before: $ZEMBA_BEFORE}"
 
 # ---- start-up alone (STARTUP_ONLY=1): bare and Zemba in turn, no keys; ZEMBA_BEFORE=PROGRAM
 # adds another build of Zemba as a third side, to compare two builds in one run ----
@@ -139,30 +142,49 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
 fi
 
 # ---- the main table: start-up, latency, CPU per key, image updates ----
+# SIDES chooses the sides measured (all by default: floor bare zemba before vim fav).
+side() { [[ " ${SIDES:-floor bare zemba before vim fav} " == *" $1 "* ]]; }
 raw="$out/main.txt"
 if [ -z "${REPORT_ONLY:-}" ] && [ "${MAIN:-1}" != 0 ]; then
 : >"$raw"
 for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
     dest="$raw"
     [ "$r" = 0 ] && dest=/dev/null
-    measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"
-    measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"
-    measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"
-    XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
-    # Opening the favourites list (Alt+Down on it; Shift+Tab twice from the line reaches it),
-    # timed as the latency of the opening key.
-    XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav-open 10 0 "S-Tab S-Tab" \
-        --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
+    if side bare; then measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"; fi
+    if side floor && [ -x "${floor_cmd[0]}" ]; then
+        measure floor "$lat_keys" "$cpu_keys" "" -- "${floor_cmd[@]}" >>"$dest"
+    fi
+    if side zemba; then measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"; fi
+    if side before && [ -n "${ZEMBA_BEFORE:-}" ]; then
+        measure zemba-before "$lat_keys" "$cpu_keys" "" -- "$ZEMBA_BEFORE" >>"$dest"
+    fi
+    if side vim; then measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"; fi
+    if side fav; then
+        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
+        # Opening the favourites list (Alt+Down on it; Shift+Tab twice from the line reaches
+        # it), timed as the latency of the opening key.
+        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav-open 10 0 "S-Tab S-Tab" \
+            --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
+    fi
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
 fi
 
+# The spread of field NAME over the runs of side SIDE: the lowest and the highest.
+spread() { # FILE SIDE NAME
+    awk -v side="side=$2" -v name="$3" '$1 == side && !/failed=1/ {
+        for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) print kv[2] } }' "$1" |
+        sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (!NR) print "-"; else print lo ".." hi }'
+}
+
 table() {
-    echo "== medians of $runs alternating runs under Xvfb"
-    printf '%-34s %12s %12s %12s %14s %14s\n' "" "bare Qt" "Zemba" "Vim+xterm" "Zemba/bare" "Zemba/Vim"
+    echo "== medians of $runs alternating runs under Xvfb (lowest..highest below each)"
+    printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "" "Xlib floor" "bare Qt" "Zemba" "before" "Vim+xterm" "Z/bare" "Z/Vim" "Z/floor"
     for f in startup_us startup_cpu_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
-        b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f); v=$(median "$raw" vim $f)
-        printf '%-34s %12s %12s %12s %14s %14s\n' "$f" "$b" "$z" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")"
+        l=$(median "$raw" floor $f); b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f)
+        o=$(median "$raw" zemba-before $f); v=$(median "$raw" vim $f)
+        printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "$f" "$l" "$b" "$z" "$o" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")" "$(ratio "$z" "$l")"
+        printf '%-26s %12s %12s %12s %12s %12s\n' "" "$(spread "$raw" floor $f)" "$(spread "$raw" bare $f)" "$(spread "$raw" zemba $f)" "$(spread "$raw" zemba-before $f)" "$(spread "$raw" vim $f)"
     done
     e=$(median "$raw" zemba startup_us); f=$(median "$raw" zemba-fav startup_us)
     echo "start-up with a 1 MiB favourites file: $f us (empty: $e us, ratio $(ratio "$f" "$e")); peak RSS $(median "$raw" zemba-fav rss_kb) KiB"

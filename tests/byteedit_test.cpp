@@ -125,10 +125,8 @@ TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
     }
 }
 
-// Keys draw only what they change: the pixels already on the screen move where the line
-// moved, and the new glyphs are drawn. After every key the window shows exactly what the field
-// draws afresh, in a proportional font and a fixed one, with the line shorter and longer than
-// the field.
+// What keys draw: after every key the window shows exactly what the field draws afresh, in
+// a proportional font and a fixed one, with the line shorter and longer than the field.
 TEST(ByteEdit, WhatAKeyDrawsIsWhatTheFieldDrawsAfresh) {
     QRandomGenerator random(23);
     for (const char* family : {"Web Hebrew Sans", "Web Hebrew Monospace"}) {

@@ -102,8 +102,6 @@ void ByteEdit::writeText(int start, int removed, const QByteArray& bytes) {
 
 void ByteEdit::replaceBytes(int start, int removed, const QByteArray& bytes) {
     textVersionChanged();
-    if (key_.depth > 0) // drawn once the key is done: where it wrote, and how wide
-        key_.writes.push_back({offset(start), widthOfText(start, start + removed), widthOf(bytes)});
     change_ = {start, removed, static_cast<int>(bytes.size())};
     if (widthKnown_) lineWidth_ += widthOf(bytes) - widthOfText(start, start + removed);
     // The gap moves to the edit: only the bytes between it and the previous edit move.
@@ -170,67 +168,22 @@ void ByteEdit::keyReleaseEvent(QKeyEvent* e) {
 
 void ByteEdit::beginKey() {
     if (key_.depth++ > 0) return;
+    key_.textVersion = textVersion();
     key_.scroll = scroll_;
     key_.selLength = selLength();
     key_.caretX = caretX();
-    key_.writes.clear();
-}
-
-int ByteEdit::overhang() const {
-    return static_cast<int>(std::ceil(glyphs().overhang()));
 }
 
 void ByteEdit::endKey() {
     if (--key_.depth > 0) return;
-    const QRect inside(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame);
-    const auto whole = [](qreal w) { return w == std::round(w); };
-    const bool fractional =
-        std::any_of(key_.writes.begin(), key_.writes.end(), [&](const Write& w) {
-            return !whole(w.x) || !whole(w.removed) || !whole(w.inserted);
-        });
-    const bool moved =
-        scroll_ != key_.scroll || key_.selLength > 0 || selLength() > 0 || fractional;
-    const bool changed = !key_.writes.empty() || caretX() != key_.caretX;
-    if (!changed && !moved) return;
-    if (moved || !isVisible()) {
-        update(inside);
-        tellAssistiveTechnology();
-        return;
-    }
-    // The pixels right of each write move by the width it added (whole pixels: the advances
-    // are); what it wrote, and the glyphs beside it that may reach over, are drawn again. The
-    // caret is drawn again where it was, wherever a move took its pixels, and where it is.
-    const qreal origin = contentLeft() - scroll_;
-    const int clipLeft = static_cast<int>(contentLeft()) - 1;
-    const int clipRight = static_cast<int>(contentLeft() + contentWidth()) + 1; // exclusive
-    const int m = overhang();
-    const auto caretStrip = [&](qreal x) {
-        return QRect(static_cast<int>(std::floor(x)) - 1, inside.top(), 3, inside.height());
-    };
-    qreal oldCaret = key_.caretX;
-    update(caretStrip(oldCaret) & inside);
-    // The line's right end before each write: right of it, and of its glyphs' reach, there
-    // is only the background, which needs no moving.
-    qreal lineEnd = origin + lineWidth();
-    for (const Write& w : key_.writes) lineEnd -= w.inserted - w.removed;
-    for (const Write& w : key_.writes) {
-        const qreal x = origin + w.x;
-        const auto dx = static_cast<int>(w.inserted - w.removed);
-        const int from = std::max(clipLeft, static_cast<int>(x + std::min(w.removed, w.inserted)));
-        const int to =
-            std::min(clipRight, static_cast<int>(std::max(lineEnd, lineEnd + dx)) + m + 1);
-        lineEnd += dx;
-        if (dx != 0 && from < to) {
-            scroll(dx, 0, QRect(from, inside.top(), to - from, inside.height()));
-            if (std::floor(oldCaret) >= from) oldCaret += dx;
-        }
-        const int left = static_cast<int>(std::floor(x)) - m;
-        update(QRect(left, inside.top(), static_cast<int>(std::ceil(w.inserted)) + 2 * m + 1,
-                     inside.height()) &
-               inside);
-    }
-    update(caretStrip(oldCaret) & inside);
-    update(caretStrip(caretX()) & inside);
+    // The field is drawn again once for all the key changed. Moving the pixels already drawn
+    // where the line moved and drawing only the new glyphs was tried: it executes fewer
+    // instructions but costs the program and the X server more time (an extra copy request a
+    // key), so the content is drawn whole.
+    const bool changed = key_.textVersion != textVersion() || key_.scroll != scroll_ ||
+                         key_.selLength != selLength() || key_.caretX != caretX();
+    if (!changed) return;
+    update(QRect(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame));
     tellAssistiveTechnology();
 }
 
@@ -476,8 +429,8 @@ void ByteEdit::ensureCaretVisible() {
         scroll_ = 0;
         return;
     }
-    // Jump by a third of the width when the caret leaves the field, as edit controls do; the
-    // line stays on whole pixels.
+    // Jump by a third of the width when the caret leaves the field, as edit controls do, by a
+    // whole number of pixels.
     if (cx < scroll_)
         scroll_ = std::max<qreal>(0, std::round(cx - w / 3));
     else if (cx > scroll_ + w - 1)
@@ -531,7 +484,7 @@ void ByteEdit::paintEvent(QPaintEvent* e) {
         std::round(kFrame + (height() - 2 * kFrame - glyphs.lineHeight()) / 2 + glyphs.ascent());
 
     // The bytes whose glyphs reach into the repainted part, and their boundaries.
-    const qreal reach = glyphs.overhang();
+    const qreal reach = glyphs.overhang() + 1;
     const qreal left = scroll_ + (e->rect().left() - contentLeft()) - reach;
     const qreal right = scroll_ + (e->rect().right() + 1 - contentLeft()) + reach;
     const int n = textSize();

@@ -114,11 +114,9 @@ private:
     int boundaryAtOrBefore(qreal x, qreal& at) const;
     qreal advanceOf(char byte) const { return glyphs().advance(static_cast<unsigned char>(byte)); }
     void updateText();
-    // What a key changes is drawn by moving the pixels already drawn where the line moved,
-    // and drawing only what is new: begun before the key's handlers run, drawn after them.
+    // What a key changes is drawn once, after all its handlers have run.
     void beginKey();
     void endKey();
-    int overhang() const; // how far a glyph may reach beyond its advance
     qreal widthOf(const QByteArray& bytes) const;
     qreal widthOfText(int from, int to) const; // of the field's bytes [from, to)
     qreal lineWidth() const;                   // of the whole line
@@ -145,17 +143,13 @@ private:
     mutable qreal lineWidth_ = 0;
     mutable bool widthKnown_ = false;
     qreal scroll_ = 0;
-    // A key being handled: what was drawn when it began, and the writes since, each as where
-    // it wrote (from the left end) and the widths it took away and put in.
-    struct Write {
-        qreal x, removed, inserted;
-    };
+    // A key being handled: what was drawn when it began.
     struct KeyDrawing {
         int depth = 0;
+        std::uint64_t textVersion = 0;
         qreal scroll = 0;
         int selLength = 0;
         qreal caretX = 0;
-        std::vector<Write> writes;
     } key_;
     mutable std::optional<ReadingText> reading_;
     mutable std::uint64_t readingVersion_ = 0;

@@ -29,7 +29,6 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
-    if (hinting_ == Hinting::WholePixels) font_.setHintingPreference(QFont::PreferFullHinting);
     measured_ = false;
     fontGlyphsTaken_ = false;
     fontRawFont_ = -1;

@@ -31,15 +31,8 @@ QChar displayChar(unsigned char b, bool webHebrewFont);
 // first asked for, and a value the font lacks is looked up in the fallback fonts by itself. Drawing
 // a line glyph by glyph at the summed advances keeps every byte, and the caret between bytes,
 // exactly where the advances say.
-//
-// The byte widgets draw with the font fully hinted, as the system's text routines of the
-// program's first home did: every advance is a whole number of pixels, so a byte and the caret
-// stand on whole pixels, and a line moved by the width of a byte is the same picture, moved.
-// A look-alike of a toolkit label keeps the font's own hinting.
 class ByteGlyphs {
 public:
-    enum class Hinting { WholePixels, AsTheFontSays };
-    explicit ByteGlyphs(Hinting hinting = Hinting::WholePixels) : hinting_(hinting) {}
     void setFont(const QFont& font);
 
     struct Glyph {
@@ -86,7 +79,6 @@ private:
     std::array<quint32, 256> fontIndexes_{};
     int fontRawFont_ = -1; // the font's own raw font in rawFonts_, once taken
 
-    Hinting hinting_;
     QFont font_;
     mutable bool measured_ = false;
     mutable bool webHebrew_ = false;

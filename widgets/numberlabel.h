@@ -36,7 +36,7 @@ private:
     bool drawsItself(const QString& text) const;
     Placed place(const QString& text);
 
-    ByteGlyphs glyphs_{ByteGlyphs::Hinting::AsTheFontSays}; // as a label draws
+    ByteGlyphs glyphs_;
 };
 
 } // namespace zemba

@@ -13,12 +13,12 @@ int main(void) {
     Display* d = XOpenDisplay(NULL);
     if (!d) return 1;
     const int s = DefaultScreen(d);
-    const Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 513, 229, 0,
-                                         BlackPixel(d, s), WhitePixel(d, s));
+    const Window w = XCreateSimpleWindow(d, RootWindow(d, s), 0, 0, 513, 229, 0, BlackPixel(d, s),
+                                         WhitePixel(d, s));
     XStoreName(d, w, "floor");
     const long pid = (long)getpid();
-    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, (const unsigned char*)&pid, 1);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    (const unsigned char*)&pid, 1);
     XSelectInput(d, w, ExposureMask | KeyPressMask);
     XFontStruct* font = XLoadQueryFont(d, "fixed");
     const GC gc = XCreateGC(d, w, 0, NULL);

@@ -66,6 +66,24 @@ TEST(GapText, EditSequencesReadAsAPlainString) {
     }
 }
 
+TEST(GapText, BytesFromItsOwnTextAreWrittenAsTheyWere) {
+    // The bytes written may lie in the text's own buffer, which the write moves or replaces:
+    // they go in as they stood before it, whether the gap moves or the buffer grows.
+    for (const std::size_t at : {std::size_t{0}, std::size_t{3}, std::size_t{10}}) {
+        GapText t;
+        t.replace(0, 0, "abcdefghij");
+        std::string model = t.str();
+        const std::string_view own(t.contiguous(2, 8), 6); // "cdefgh"
+        model.insert(at, "cdefgh");
+        t.replace(at, 0, own);
+        expectHolds(t, model);
+        const std::string_view again(t.contiguous(0, t.size()), t.size()); // grows the buffer
+        model.insert(1, model);
+        t.replace(1, 0, again);
+        expectHolds(t, model);
+    }
+}
+
 TEST(GapText, EqualsIsFalsePastTheEnd) {
     GapText t;
     t.replace(0, 0, "abcdef");

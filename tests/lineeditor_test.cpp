@@ -460,8 +460,8 @@ TEST_F(LineEditorTest, CaretIsDrawnWhereTheBytesAreDrawn) {
 }
 
 // Typing Hebrew (the line moves right of the caret, the final letters take their forms as
-// words end, a digit or two of the numbers changes, and the numbers repaint only those): after
-// every key the window shows what the field and the numbers draw afresh.
+// words end, the numbers change): after every key the window shows what the field and the
+// numbers draw afresh.
 TEST_F(LineEditorTest, TypedHebrewDrawsWhatIsDrawnAfresh) {
     setLine({}, 0);
     const auto shown = [&](QWidget* part) {

@@ -182,9 +182,7 @@ void ByteEdit::endKey() {
     // key), so the content is drawn whole.
     const bool changed = key_.textVersion != textVersion() || key_.scroll != scroll_ ||
                          key_.selLength != selLength() || key_.caretX != caretX();
-    if (!changed) return;
-    update(QRect(kFrame, kFrame, width() - 2 * kFrame, height() - 2 * kFrame));
-    tellAssistiveTechnology();
+    if (changed) updateText();
 }
 
 void ByteEdit::copySelection() const {

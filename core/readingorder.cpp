@@ -149,7 +149,7 @@ std::u16string readingOrderOf(std::string_view visualBytes) {
     const bool hebrew = std::any_of(visualBytes.begin(), visualBytes.end(), [](char b) {
         return isHebrewLetter(static_cast<unsigned char>(b));
     });
-    const std::u16string_view lrm(&kLrm, 1), rlm(&kRlm, 1);
+    const std::u16string_view lrm(&kLrm, 1);
     if (!hebrew) {
         // As it stands, and left-to-right marks at the ends where a right-to-left paragraph
         // would move its runs (a number at the start, a sign, punctuation at the end).

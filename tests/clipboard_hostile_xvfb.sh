@@ -146,14 +146,14 @@ done
 
 # After a restart the file holds every phrase added, in order, and the list gives each of them
 # back: Paste Fav of the first, then of each next one (Shift+Tab from the line to the list,
-# Down to the next phrase).
+# Down to the next phrase), each seen through Copy Rev.
 zemba_quit
 fav_is "$fav_now" || fail "ZEMBA.FAV after File, Exit: expected '$fav_now', it held '$(file_hex "$fav")'"
 zemba_start
 fav_is "$fav_now" || fail "ZEMBA.FAV after a restart: expected '$fav_now', it held '$(file_hex "$fav")'"
 for i in "${!phrases[@]}"; do
     [ "$i" = 0 ] || keys shift+Tab Down
-    expect_copy "favourite phrase $((i + 1)) pasted after a restart" "${phrases[i]}" alt+c alt+p alt+y
+    expect_pasted_phrase "favourite phrase $((i + 1)) pasted after a restart" "${phrases[i]}" alt+c alt+p
 done
 zemba_quit
 echo "PASS: faulty and unusual clipboard owners pasted under each field's rule or were refused" \

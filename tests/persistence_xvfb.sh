@@ -25,6 +25,6 @@ zemba_start
 clear_line
 type_text 40 "mS"  # English keyboard: mem, shin; autocorrect off keeps the mem normal
 expect_copy "the keys after a restart" "f9 ee" alt+y
-expect_copy "the phrase pasted after a restart" "ed e5 ec f9" alt+c alt+p alt+y # Paste Fav, Copy All
+expect_pasted_phrase "the phrase pasted after a restart" "ed e5 ec f9" alt+c alt+p # Paste Fav
 zemba_quit
 echo "PASS: options and the favourite phrase came back after a restart"

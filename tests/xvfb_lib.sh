@@ -214,6 +214,27 @@ expect_copy() { # what expected-hex keys...
     [ "$clip" = "$expected" ] || fail "$what: expected '$expected', the clipboard held '$clip'"
 }
 
+# Paste Fav goes through the clipboard: its own copy of the phrase is the first change the test
+# sees, before a copy command clicked after it has run (a button's access key clicks it a moment
+# later). Presses the keys, the last of them Copy Rev (Alt+R), and waits for the clipboard to
+# hold the reversed phrase, which differs from the phrase itself: only then has everything the
+# keys do been done, the focus Copy Rev gives back to the line included.
+expect_pasted_phrase() { # what phrase-hex keys...
+    local what=$1 want="" byte end
+    for byte in $2; do want="$byte${want:+ $want}"; done
+    [ "$want" != "$2" ] || fail "$what: a phrase that reads the same backwards shows no Copy Rev"
+    shift 2
+    printf 'zemba-test-marker' | xclip -selection clipboard -t STRING -i
+    wait_for 10 "the test's marker in the clipboard" clipboard_is_marker
+    keys "$@" alt+r
+    end=$((SECONDS + $(wait_limit 10)))
+    until clip=$(clipboard_hex) && [ "$clip" = "$want" ]; do
+        [ "$SECONDS" -lt "$end" ] ||
+            fail "$what: Copy Rev should have given '$want'; after $(wait_limit 10) s the clipboard held '$clip'"
+        sleep 0.1
+    done
+}
+
 # Clear (Alt+C), and waits until it is done. A button's access key clicks it a moment later, once
 # the button has been shown pressed, so keys sent at once would reach the line before it is
 # cleared; Copy All, clicked the same way after it, shows the line empty.

@@ -10,6 +10,10 @@ start_xvfb() {
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+    # The number is said before the server takes clients: a program started at once could
+    # find none, so wait until it answers one.
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; exit 1; }
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"
     unset QT_QPA_PLATFORM

@@ -15,8 +15,8 @@ work=$(mktemp -d)
 xvfb=""
 prog=""
 cleanup() {
-    [ -n "$prog" ] && kill "$prog" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -z "$prog" ] || kill "$prog" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null
     rm -rf "$work"
 }

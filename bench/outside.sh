@@ -31,8 +31,8 @@ work=$(mktemp -d)
 xvfb=""
 clip=""
 cleanup() {
-    [ -n "$clip" ] && kill "$clip" 2>/dev/null
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+    [ -z "$clip" ] || kill "$clip" 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null
     rm -rf "$work"
 }

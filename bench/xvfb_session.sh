@@ -5,13 +5,14 @@
 #                     ends it. Programs started afterwards draw on it, not offscreen.
 start_xvfb() {
     local work=$1
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb=$!
     for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
     [ -s "$work/display" ] || { cat "$work/xvfb.log" >&2; exit 1; }
     export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
     # The number is said before the server takes clients: a program started at once could
-    # find none, so wait until it answers one.
+    # find none, so wait until it answers one. (No reset when that client leaves: a program
+    # connecting during the reset would find no server.)
     for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     xdpyinfo >/dev/null 2>&1 || { cat "$work/xvfb.log" >&2; exit 1; }
     mkdir -m 700 "$work/run"

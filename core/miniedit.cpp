@@ -91,10 +91,25 @@ MiniEditModel::LineTable::toBlocks(const std::vector<LineInfo>& all, std::size_t
     return out;
 }
 
-void MiniEditModel::LineTable::assign(const std::vector<LineInfo>& all, std::size_t viewTotal) {
-    blocks_ = toBlocks(all, 0);
-    count_ = all.size();
-    viewTotal_ = viewTotal;
+void MiniEditModel::LineTable::truncate(std::size_t n) {
+    if (n >= count_) return;
+    const std::size_t b = blockOf(n);
+    Block& block = blocks_[b];
+    block.entries.resize(n - block.firstLine);
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block.entries.empty() ? b : b + 1),
+                  blocks_.end());
+    count_ = n;
+}
+
+void MiniEditModel::LineTable::append(const LineInfo& l) {
+    if (blocks_.empty() || blocks_.back().entries.size() >= kBlock) {
+        blocks_.push_back({count_, l.logicalStart, l.viewStart, {}});
+        blocks_.back().entries.reserve(kBlock);
+    }
+    Block& b = blocks_.back();
+    b.entries.push_back({l.logicalStart - b.logical, l.viewStart - b.view, l.length,
+                         l.readEnd - b.logical, l.endsWithBreak});
+    ++count_;
 }
 
 void MiniEditModel::LineTable::replace(std::size_t first, std::size_t last,
@@ -293,17 +308,23 @@ MiniEditModel::Wrapped MiniEditModel::wrapLine(std::size_t start) const {
     }
 }
 
-void MiniEditModel::rebuildAll() {
-    std::vector<LineInfo> all;
-    std::size_t view = 0;
-    for (std::size_t s = 0; s < text_.size();) {
+void MiniEditModel::wrapToEnd(std::size_t first, std::size_t s) {
+    std::size_t view = first < table_.size() ? table_.at(first).viewStart : table_.viewSize();
+    table_.truncate(first);
+    while (s < text_.size()) {
         const Wrapped w = wrapLine(s);
-        all.push_back({s, view, w.end - s, w.readEnd, w.endsWithBreak});
+        table_.append({s, view, w.end - s, w.readEnd, w.endsWithBreak});
         view += w.end - s + 2;
         s = w.next;
     }
-    table_.assign(all, view);
+    table_.setViewSize(view);
     logicalSize_ = text_.size();
+}
+
+void MiniEditModel::rebuildAll() {
+    table_.truncate(0);
+    table_.setViewSize(0);
+    wrapToEnd(0, 0);
     stale_ = false;
 }
 
@@ -339,6 +360,12 @@ void MiniEditModel::relayout(std::size_t from, std::size_t newTo) {
     if (first > 0) {
         const LineInfo before = table_.at(first - 1);
         s = before.logicalStart + before.length + (before.endsWithBreak ? 2 : 0);
+    }
+    // A change that reaches the end of the text (a paste at its end, or into an empty one)
+    // keeps no former line after it: the lines go straight into the table.
+    if (newTo == newSize) {
+        wrapToEnd(first, s);
+        return;
     }
 
     // Wrap until a line starts, after the changed bytes, where a former line started: from

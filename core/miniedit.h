@@ -162,7 +162,12 @@ private:
         // Lines [first, last) become `fresh`; the lines after them move by the deltas.
         void replace(std::size_t first, std::size_t last, const std::vector<LineInfo>& fresh,
                      std::ptrdiff_t logicalDelta, std::ptrdiff_t viewDelta);
-        void assign(const std::vector<LineInfo>& all, std::size_t viewTotal);
+        // Lines from `n` on are dropped; lines appended after them follow in the order of the
+        // text, into blocks filled as they come, so that wrapping a large text to its end
+        // needs no list of its lines beside the table. The view's size is set once they are in.
+        void truncate(std::size_t n);
+        void append(const LineInfo& line);
+        void setViewSize(std::size_t viewTotal) { viewTotal_ = viewTotal; }
 
     private:
         struct Entry {
@@ -196,6 +201,8 @@ private:
     Wrapped wrapLine(std::size_t start) const;
     void readWidths() const;
     void rebuildAll();
+    // Wraps from `s`, the start of line `first`, to the end of the text, into the table.
+    void wrapToEnd(std::size_t first, std::size_t s);
     // The logical text already changed: the bytes from `from` of the former text up to where
     // it ends like the new one are now [from, newTo).
     void relayout(std::size_t from, std::size_t newTo);

@@ -253,16 +253,23 @@ std::string MiniEditModel::view(std::size_t from, std::size_t count) const {
     const std::size_t size = viewSize();
     if (from >= size || count == 0) return out;
     const std::size_t to = from + std::min(count, size - from);
-    out.reserve(to - from);
+    out.resize(to - from);
+    char* o = out.data();
     for (std::size_t i = table_.atView(from); from < to; ++i) {
         const LineInfo l = table_.at(i);
-        // The line reversed, then CR LF.
-        const std::size_t end = std::min(to, l.viewStart + l.length + 2);
-        for (; from < end; ++from) {
-            const std::size_t c = from - l.viewStart;
-            out += c < l.length ? text_[l.logicalStart + l.length - 1 - c]
-                                : (c == l.length ? kCr : kLf);
+        // The line reversed, then CR LF. The view's [from, upto) is the logical text's
+        // [first, first + n) backwards.
+        const std::size_t breakAt = l.viewStart + l.length;
+        if (from < breakAt) {
+            const std::size_t upto = std::min(to, breakAt), n = upto - from;
+            const std::size_t first = l.logicalStart + l.length - (upto - l.viewStart);
+            text_.copy(first, n, o);
+            std::reverse(o, o + n);
+            o += n;
+            from = upto;
         }
+        if (from < to && from == breakAt) *o++ = kCr, ++from;
+        if (from < to && from == breakAt + 1) *o++ = kLf, ++from;
     }
     return out;
 }

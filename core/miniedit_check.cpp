@@ -57,6 +57,15 @@ std::string miniEditInconsistency(const MiniEditModel& model, const ByteWidth& w
     }
     if (pos != text.size()) return "the lines end before the text does";
     if (model.view() != view) return "the view is not the lines reversed";
+    // Parts of the view: each line with its break, and a few bytes from inside it on, which
+    // reach into the break and the next line where the line is short.
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto start = static_cast<std::size_t>(model.lineStart(i));
+        const auto end = static_cast<std::size_t>(model.lineEnd(i));
+        if (model.view(start, end - start) != view.substr(start, end - start) ||
+            model.view(start + 1, 4) != view.substr(start + 1, 4))
+            return at("a part of the view differs from the whole view", i);
+    }
     const auto sentinel = static_cast<std::int64_t>(view.size());
     if (model.lineStart(count) != sentinel || model.lineEnd(count) != sentinel)
         return "the table past the last line is not the view's end";

@@ -161,6 +161,10 @@ std::size_t MirrorView::lineOfReading(int offset) const {
     return low;
 }
 
+std::optional<std::string> MirrorView::linesAsShown() const {
+    return shownLines() > 0 ? model_->view() : std::string();
+}
+
 std::u16string MirrorView::readingText(int from, int to) const {
     from = std::clamp(from, 0, readingLength());
     to = std::clamp(to, from, readingLength());

@@ -50,6 +50,7 @@ public:
     void setReadingSelection(int from, int to) override;
     QRect readingCharacterRect(int offset) const override;
     int readingOffsetAt(QPoint point) const override { return readingOf(offsetAt(point)); }
+    std::optional<std::string> linesAsShown() const override;
 
 protected:
     bool event(QEvent*) override;

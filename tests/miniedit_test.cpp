@@ -1,5 +1,6 @@
 #include "widget_support.h"
 
+#include "accessible.h"
 #include "clipboard.h"
 #include "miniedit/Expand.h"
 
@@ -11,6 +12,8 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
+
+#include <functional>
 
 using namespace zemba;
 using namespace zemba::testing;
@@ -442,6 +445,68 @@ TEST_F(MiniEditTest, AScreenReaderReadsEveryLineInReadingOrder) {
     int from = 0, to = 0;
     text->selection(0, &from, &to);
     EXPECT_EQ(std::pair(from, to), std::pair(10, 13));
+}
+
+// A screen reader is told of each change to the view by the lines it touched: the text it
+// held, changed as it was told, reads as the view then does. Changes at the start, in the
+// middle and at the end of many lines, lines split and joined, a wrapped line, Clear.
+TEST_F(MiniEditTest, AScreenReaderIsToldOfEachChangeByTheLinesItTouched) {
+    struct Told {
+        int position;
+        QString removed, inserted;
+    };
+    std::vector<Told> told;
+    listenInPlaceOfAssistiveTechnology([&](QAccessibleEvent* event) {
+        if (event->type() != QAccessible::TextUpdated || event->object() != mc->HebMemo) return;
+        const auto* u = static_cast<QAccessibleTextUpdateEvent*>(event);
+        told.push_back({u->changePosition(), u->textRemoved(), u->textInserted()});
+    });
+    struct Stop {
+        ~Stop() { listenInPlaceOfAssistiveTechnology({}); }
+    } stop;
+    expand();
+    for (int i = 0; i < 40; ++i) enterLine(i % 3 ? "\xED\xE5\xEC\xF9 12" : "abc \xF9\xEC");
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(mc->HebMemo)->textInterface();
+    const auto read = [&] { return text->text(0, text->characterCount()); };
+    const auto middle = [&] { return std::int64_t(view().size() / 2); };
+    const auto paste = [&](const QByteArray& bytes) {
+        putBytesOnClipboard(bytes);
+        mc->PasteFav->click();
+    };
+    QByteArray wrapping;
+    for (int i = 0; i < 30; ++i) wrapping += "\xF9\xEC\xE5\xED word ";
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a letter in the middle", [&] { caretAt(middle()), typeInView("b"); }},
+        {"a letter at the start", [&] { caretAt(0), typeInView("c"); }},
+        {"a letter at the end", [&] { caretAt(std::int64_t(view().size())), typeInView("d"); }},
+        {"a line split",
+         [&] { caretAt(middle() + 3), QTest::keyClick(mc->HebMemo, Qt::Key_Return); }},
+        {"lines joined",
+         [&] {
+             caretAt(middle());
+             for (int i = 0; i < 12; ++i) QTest::keyClick(mc->HebMemo, Qt::Key_Backspace);
+         }},
+        {"lines pasted into the middle", [&] { caretAt(middle()), paste("x y\r\nz\r\n\r\nw"); }},
+        {"a line that wraps", [&] { enterLine(wrapping.trimmed()); }},
+        {"a letter where it wraps",
+         [&] { caretAt(std::int64_t(view().size()) - 40), typeInView("e"); }},
+        {"Clear", [&] { mc->Clear->click(); }},
+        {"a line after Clear", [&] { enterLine("\xED\xE5\xEC\xF9"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        QString heard = read();
+        const std::string before = view();
+        told.clear();
+        change();
+        ASSERT_NE(view(), before) << what;
+        EXPECT_FALSE(told.empty()) << what;
+        for (const Told& t : told) {
+            ASSERT_EQ(heard.mid(t.position, t.removed.size()), t.removed) << what;
+            heard.replace(t.position, t.removed.size(), t.inserted);
+        }
+        EXPECT_EQ(heard, read()) << what;
+    }
 }
 
 // The view wraps at the width it draws in: no line reaches past its left margin, and each

@@ -241,26 +241,84 @@ QString readingOfLines(const QList<QByteArray>& lines) {
     return out;
 }
 
+namespace {
+
+// Tells of the change from `before` to `now`, texts that start at `at` in the field's reading:
+// the part between what the two share at either end.
+void tellChange(ByteField* field, int at, const std::u16string& before, const std::u16string& now) {
+    const std::size_t shorter = std::min(now.size(), before.size());
+    std::size_t head = 0, tail = 0;
+    while (head < shorter && now[head] == before[head]) ++head;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    if (head == now.size() && head == before.size()) return; // the same
+    const auto part = [&](const std::u16string& t) {
+        return qstring(t.substr(head, t.size() - head - tail));
+    };
+    QAccessibleTextUpdateEvent event(field, at + static_cast<int>(head), part(before), part(now));
+    tell(&event);
+}
+
+constexpr std::string_view kShownBreak = "\r\n";
+
+// Lines as shown, each followed by CR LF, as they read: each line in reading order, followed
+// by one line break.
+std::u16string readingOfShownLines(std::string_view bytes) {
+    std::u16string out;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find(kShownBreak), bytes.size());
+        out += ReadingText(bytes.substr(0, end)).text();
+        if (end == bytes.size()) break;
+        out += u'\n';
+        bytes.remove_prefix(end + kShownBreak.size());
+    }
+    return out;
+}
+
+// A change to a field that reads line by line. The lines the changed bytes touch are read, as
+// they were and as they are; the lines before them read the same in both texts, and so do the
+// lines after them. Only a CR LF ends a line (no line holds one), so a break that lies wholly
+// in the bytes both texts share at either end is a break in both.
+void tellLinesChange(ByteField* field, const std::string& before, const std::string& now) {
+    const std::size_t shorter = std::min(now.size(), before.size());
+    std::size_t head = 0, tail = 0;
+    while (head < shorter && now[head] == before[head]) ++head;
+    if (head == now.size() && head == before.size()) return;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    // From the start of the line that holds the first changed byte...
+    const std::string_view shared(now.data(), head);
+    const std::size_t lastBreak =
+        head < kShownBreak.size() ? std::string_view::npos : shared.rfind(kShownBreak);
+    const std::size_t from = lastBreak == std::string_view::npos ? 0 : lastBreak + 2;
+    // ...to the end of the line that holds the last one, in either text.
+    const std::string_view sharedEnd(now.data() + now.size() - tail, tail);
+    const std::size_t nextBreak = sharedEnd.find(kShownBreak);
+    const std::size_t after = nextBreak == std::string_view::npos ? 0 : tail - nextBreak - 2;
+    // Each line before reads as its bytes and one line break for its CR LF.
+    std::size_t breaks = 0;
+    for (std::size_t at = shared.find(kShownBreak); at < from;
+         at = shared.find(kShownBreak, at + 2))
+        ++breaks;
+    const auto lines = [&](const std::string& t) {
+        return readingOfShownLines(std::string_view(t).substr(from, t.size() - after - from));
+    };
+    tellChange(field, static_cast<int>(from - breaks), lines(before), lines(now));
+}
+
+} // namespace
+
 void tellOf(ByteField* field, AccessibleNews& told) {
     if (!assistiveTechnologyListens() || !field->isVisible()) return;
     if (field->textVersion() != told.version) {
-        std::u16string now = field->readingText(0, field->readingLength());
-        if (told.version != ~std::uint64_t{0} && now != told.text) {
-            // What changed: the part between what the two texts share at either end.
-            const std::size_t shorter = std::min(now.size(), told.text.size());
-            std::size_t head = 0, tail = 0;
-            while (head < shorter && now[head] == told.text[head]) ++head;
-            while (tail < shorter - head &&
-                   now[now.size() - 1 - tail] == told.text[told.text.size() - 1 - tail])
-                ++tail;
-            const auto part = [&](const std::u16string& t) {
-                return qstring(t.substr(head, t.size() - head - tail));
-            };
-            QAccessibleTextUpdateEvent event(field, static_cast<int>(head), part(told.text),
-                                             part(now));
-            tell(&event);
+        if (std::optional<std::string> lines = field->linesAsShown()) {
+            if (told.version != ~std::uint64_t{0}) tellLinesChange(field, told.lines, *lines);
+            told.lines = std::move(*lines);
+        } else {
+            std::u16string now = field->readingText(0, field->readingLength());
+            if (told.version != ~std::uint64_t{0}) tellChange(field, 0, told.text, now);
+            told.text = std::move(now);
         }
-        told.text = std::move(now);
         told.version = field->textVersion();
     }
     const int caret = field->readingCaret();

@@ -36,6 +36,7 @@ QString readingOfLines(const QList<QByteArray>& lines);
 struct AccessibleNews {
     std::uint64_t version = ~std::uint64_t{0};
     std::u16string text;
+    std::string lines; // the shown bytes, for a field that reads line by line
     int caret = -1;
     std::pair<int, int> selection{-1, -1};
 };

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -69,6 +70,10 @@ public:
     // read-only or the text has nothing the field can hold.
     virtual bool replaceReading(int, int, const QString&) { return false; }
     virtual bool readOnly() const { return true; }
+    // A field of many lines that each read on their own gives its bytes as shown, every line
+    // followed by CR LF (which reads as one line break, and is in no line): a change is then
+    // told by the lines it touched, without reading the whole text again. Others give nothing.
+    virtual std::optional<std::string> linesAsShown() const { return std::nullopt; }
     // Counts the changes of the text.
     std::uint64_t textVersion() const { return textVersion_; }
     ~ByteField() override;

@@ -30,15 +30,9 @@ out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 xvfb=""
 clip=""
-cleanup() {
-    [ -z "$clip" ] || kill "$clip" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$here/xvfb_session.sh"
+trap 'end_session "$work" "$clip"' EXIT
+
 start_xvfb "$work"
 cd "$work" # Vim's swap files go here
 

@@ -15,15 +15,8 @@ prog=$1 what=$2 size=$3
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb="" app="" clip=""
-cleanup() {
-    [ -z "$clip" ] || kill "$clip" 2>/dev/null || true
-    [ -z "$app" ] || kill "$app" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
 source "$here/xvfb_session.sh"
+trap 'end_session "$work" "$clip" "$app"' EXIT
 start_xvfb "$work"
 mkdir -p "$work/config/zemba"
 printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"

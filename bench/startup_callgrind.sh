@@ -13,15 +13,9 @@ command -v valgrind >/dev/null || { echo "valgrind is not installed" >&2; exit 1
 work=$(mktemp -d)
 xvfb=""
 prog=""
-cleanup() {
-    [ -z "$prog" ] || kill "$prog" 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
+trap 'end_session "$work" "$prog"' EXIT
+
 start_xvfb "$work"
 mkdir -p "$work/config/zemba"
 printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"

@@ -1,8 +1,12 @@
 # Sourced by the benchmark scripts: an Xvfb server of their own, on a display it picks itself.
 #
 #   start_xvfb WORK   starts the server with its files in WORK, exports DISPLAY and
-#                     XDG_RUNTIME_DIR (WORK/run) and sets `xvfb` to its process id; the caller
-#                     ends it. Programs started afterwards draw on it, not offscreen.
+#                     XDG_RUNTIME_DIR (WORK/run) and sets `xvfb` to its process id (which
+#                     end_session ends). Programs started afterwards draw on it, not offscreen.
+#   end_session WORK PID...
+#                     ends the processes given (empty ones are skipped) and the server, waits
+#                     for them and removes WORK: a script's clean-up, set before anything is
+#                     started as  trap 'end_session "$work" "$prog"' EXIT
 start_xvfb() {
     local work=$1
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
@@ -18,4 +22,15 @@ start_xvfb() {
     mkdir -m 700 "$work/run"
     export XDG_RUNTIME_DIR="$work/run"
     unset QT_QPA_PLATFORM
+}
+
+end_session() {
+    local work=$1 pid
+    shift
+    # One that has ended already is passed over: the others are ended all the same.
+    for pid in "$@" "${xvfb:-}"; do
+        [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
 }

@@ -315,8 +315,7 @@ MiniEditModel::Wrapped MiniEditModel::wrapLine(std::size_t start) const {
     }
 }
 
-void MiniEditModel::wrapToEnd(std::size_t first, std::size_t s) {
-    std::size_t view = first < table_.size() ? table_.at(first).viewStart : table_.viewSize();
+void MiniEditModel::wrapToEnd(std::size_t first, std::size_t s, std::size_t view) {
     table_.truncate(first);
     while (s < text_.size()) {
         const Wrapped w = wrapLine(s);
@@ -329,9 +328,7 @@ void MiniEditModel::wrapToEnd(std::size_t first, std::size_t s) {
 }
 
 void MiniEditModel::rebuildAll() {
-    table_.truncate(0);
-    table_.setViewSize(0);
-    wrapToEnd(0, 0);
+    wrapToEnd(0, 0, 0);
     stale_ = false;
 }
 
@@ -370,15 +367,15 @@ void MiniEditModel::relayout(std::size_t from, std::size_t newTo) {
     }
     // A change that reaches the end of the text (a paste at its end, or into an empty one)
     // keeps no former line after it: the lines go straight into the table.
+    const std::size_t viewFrom = viewStart(first);
     if (newTo == newSize) {
-        wrapToEnd(first, s);
+        wrapToEnd(first, s, viewFrom);
         return;
     }
 
     // Wrap until a line starts, after the changed bytes, where a former line started: from
     // there on every line is the former one, moved by delta.
     std::vector<LineInfo> fresh;
-    const std::size_t viewFrom = viewStart(first);
     std::size_t view = viewFrom;
     std::size_t last = first; // first former line that is kept
     for (;;) {

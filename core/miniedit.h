@@ -201,8 +201,9 @@ private:
     Wrapped wrapLine(std::size_t start) const;
     void readWidths() const;
     void rebuildAll();
-    // Wraps from `s`, the start of line `first`, to the end of the text, into the table.
-    void wrapToEnd(std::size_t first, std::size_t s);
+    // Wraps from `s`, the start of line `first` whose view starts at `view`, to the end of the
+    // text, into the table.
+    void wrapToEnd(std::size_t first, std::size_t s, std::size_t view);
     // The logical text already changed: the bytes from `from` of the former text up to where
     // it ends like the new one are now [from, newTo).
     void relayout(std::size_t from, std::size_t newTo);

@@ -243,15 +243,25 @@ QString readingOfLines(const QList<QByteArray>& lines) {
 
 namespace {
 
-// Tells of the change from `before` to `now`, texts that start at `at` in the field's reading:
-// the part between what the two share at either end.
-void tellChange(ByteField* field, int at, const std::u16string& before, const std::u16string& now) {
+// How many characters two texts share at their start, and then at their end; nullopt where
+// they are the same.
+template <typename Text>
+std::optional<std::pair<std::size_t, std::size_t>> sharedEnds(const Text& before, const Text& now) {
     const std::size_t shorter = std::min(now.size(), before.size());
     std::size_t head = 0, tail = 0;
     while (head < shorter && now[head] == before[head]) ++head;
+    if (head == now.size() && head == before.size()) return std::nullopt;
     while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
         ++tail;
-    if (head == now.size() && head == before.size()) return; // the same
+    return std::pair(head, tail);
+}
+
+// Tells of the change from `before` to `now`, texts that start at `at` in the field's reading:
+// the part between what the two share at either end.
+void tellChange(ByteField* field, int at, const std::u16string& before, const std::u16string& now) {
+    const auto shared = sharedEnds(before, now);
+    if (!shared) return;
+    const auto [head, tail] = *shared;
     const auto part = [&](const std::u16string& t) {
         return qstring(t.substr(head, t.size() - head - tail));
     };
@@ -280,25 +290,23 @@ std::u16string readingOfShownLines(std::string_view bytes) {
 // lines after them. Only a CR LF ends a line (no line holds one), so a break that lies wholly
 // in the bytes both texts share at either end is a break in both.
 void tellLinesChange(ByteField* field, const std::string& before, const std::string& now) {
-    const std::size_t shorter = std::min(now.size(), before.size());
-    std::size_t head = 0, tail = 0;
-    while (head < shorter && now[head] == before[head]) ++head;
-    if (head == now.size() && head == before.size()) return;
-    while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
-        ++tail;
+    const auto ends = sharedEnds(before, now);
+    if (!ends) return;
+    const auto [head, tail] = *ends;
     // From the start of the line that holds the first changed byte...
     const std::string_view shared(now.data(), head);
-    const std::size_t lastBreak =
-        head < kShownBreak.size() ? std::string_view::npos : shared.rfind(kShownBreak);
-    const std::size_t from = lastBreak == std::string_view::npos ? 0 : lastBreak + 2;
+    const std::size_t lastBreak = shared.rfind(kShownBreak);
+    const std::size_t from =
+        lastBreak == std::string_view::npos ? 0 : lastBreak + kShownBreak.size();
     // ...to the end of the line that holds the last one, in either text.
     const std::string_view sharedEnd(now.data() + now.size() - tail, tail);
     const std::size_t nextBreak = sharedEnd.find(kShownBreak);
-    const std::size_t after = nextBreak == std::string_view::npos ? 0 : tail - nextBreak - 2;
+    const std::size_t after =
+        nextBreak == std::string_view::npos ? 0 : tail - nextBreak - kShownBreak.size();
     // Each line before reads as its bytes and one line break for its CR LF.
     std::size_t breaks = 0;
     for (std::size_t at = shared.find(kShownBreak); at < from;
-         at = shared.find(kShownBreak, at + 2))
+         at = shared.find(kShownBreak, at + kShownBreak.size()))
         ++breaks;
     const auto lines = [&](const std::string& t) {
         return readingOfShownLines(std::string_view(t).substr(from, t.size() - after - from));

@@ -43,6 +43,19 @@ template <class F> bool waitUntil(F done) {
     return done();
 }
 
+// The texts of the messages the program gives while it lives, kept instead of shown; the
+// former receiver gets them again after it, a failed check in between included.
+struct HeardMessages {
+    HeardMessages() = default;
+    HeardMessages(const HeardMessages&) = delete;
+    HeardMessages& operator=(const HeardMessages&) = delete;
+    ~HeardMessages() { setMessageSink(previous); }
+
+    std::vector<QString> texts;
+    const MessageSink previous =
+        setMessageSink([this](MessageKind, const QString& text) { texts.push_back(text); });
+};
+
 } // namespace
 
 // ---------------------------------------------------------------- the options file
@@ -347,9 +360,8 @@ TEST(NoConfigurationFolder, SaidOnceAndNothingSaved) {
     qputenv("XDG_CONFIG_HOME", "relative/config");
     qunsetenv("HOME");
     const bool rootConfig = QFileInfo::exists(u"/.config/zemba"_s);
-    std::vector<QString> messages;
-    const MessageSink previous =
-        setMessageSink([&](MessageKind, const QString& text) { messages.push_back(text); });
+    HeardMessages heard;
+    const std::vector<QString>& messages = heard.texts;
     {
         THMain window;
         window.show();
@@ -364,7 +376,6 @@ TEST(NoConfigurationFolder, SaidOnceAndNothingSaved) {
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(c.Favorites->count(), 1); // the list works all the same
     }
-    setMessageSink(previous);
     EXPECT_TRUE(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
     EXPECT_EQ(QFileInfo::exists(u"/.config/zemba"_s), rootConfig);
     QDir::setCurrent(before);
@@ -433,9 +444,8 @@ TEST(OddConfigurationFolders, UsedByteForByteOrSaidOnce) {
         QTemporaryDir base;
         const std::string folder = QFile::encodeName(base.path()).toStdString() + k.below;
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
-        std::vector<QString> messages;
-        const MessageSink previous =
-            setMessageSink([&](MessageKind, const QString& text) { messages.push_back(text); });
+        HeardMessages heard;
+        const std::vector<QString>& messages = heard.texts;
         {
             THMain window;
             window.show();
@@ -459,7 +469,6 @@ TEST(OddConfigurationFolders, UsedByteForByteOrSaidOnce) {
             EXPECT_TRUE(messages[0].contains(QChar(0x2026))); // the path shortened
             EXPECT_LT(messages[0].size(), 250);
         }
-        setMessageSink(previous);
         // Nothing else was made: the folder's first name as it is, or nothing at all.
         std::vector<std::string> made;
         if (DIR* dir = ::opendir(QFile::encodeName(base.path()).constData())) {

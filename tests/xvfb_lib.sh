@@ -198,9 +198,12 @@ type_text() { # milliseconds text
 marker_hex="7a 65 6d 62 61 2d 74 65 73 74 2d 6d 61 72 6b 65 72" # "zemba-test-marker"
 clipboard_is_marker() { [ "$(clipboard_hex)" = "$marker_hex" ]; }
 clipboard_not_marker() { [ "$(clipboard_hex)" != "$marker_hex" ]; }
-copy() { # keys...
+put_marker() {
     printf 'zemba-test-marker' | xclip -selection clipboard -t STRING -i
     wait_for 10 "the test's marker in the clipboard" clipboard_is_marker
+}
+copy() { # keys...
+    put_marker
     keys "$@"
     wait_for 10 "the program to take the clipboard after the keys $*" clipboard_not_marker
     clip=$(clipboard_hex)
@@ -224,8 +227,7 @@ expect_pasted_phrase() { # what phrase-hex keys...
     for byte in $2; do want="$byte${want:+ $want}"; done
     [ "$want" != "$2" ] || fail "$what: a phrase that reads the same backwards shows no Copy Rev"
     shift 2
-    printf 'zemba-test-marker' | xclip -selection clipboard -t STRING -i
-    wait_for 10 "the test's marker in the clipboard" clipboard_is_marker
+    put_marker
     keys "$@" alt+r
     end=$((SECONDS + $(wait_limit 10)))
     until clip=$(clipboard_hex) && [ "$clip" = "$want" ]; do

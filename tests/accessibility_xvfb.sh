@@ -2,7 +2,8 @@
 # What a screen reader finds, through AT-SPI on a session bus of the test's own: after typing,
 # the line reads back as Unicode Hebrew in reading order, the same text Copy Unicode gives
 # without its direction marks, with the caret where it stands; every labelled control has a
-# name, and nothing hidden is exposed.
+# name, and nothing hidden is exposed; the changes to the Mini-edit it is told of are the
+# changes made.
 set -u
 zemba=${1:?usage: accessibility_xvfb.sh path/to/zemba}
 . "$(dirname "$0")/xvfb_lib.sh"
@@ -59,5 +60,30 @@ esac
 # Names, and nothing hidden.
 problems=$(reader controls) || fail "could not walk the controls: $problems"
 [ -z "$problems" ] || fail "controls: $problems"
+# The Mini-edit: lines fed to it from the line, then letters typed into its second line. The
+# screen reader is told of each change by the lines it touched: what it was told, made to the
+# text it read before, is what the view reads after.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space # Expand
+wait_window 'Zemba Mini-edit'
+mini=$window
+xdotool windowfocus --sync "$main"
+clear_line # which gives the focus back to the line, away from Expand
+type_text 40 "shalom"
+keys Return
+type_text 40 "ab 12"
+keys Return
+wait_for 10 "two lines in the Mini-edit as read" eval \
+    '[ "$(reader mini | grep -o "\\\\n" | wc -l)" = 2 ]'
+reader mini-changes "$(wait_limit 8)" >"$work/changes.out" 2>&1 &
+watcher=$!
+wait_file "$work/changes.out" '^ready$'
+xdotool windowfocus --sync "$mini"
+keys Down # into the second line: the lines before it count in where a change is told
+type_text 60 "tov"
+wait "$watcher"
+grep -q '^ok [1-9]' "$work/changes.out" ||
+    fail "the Mini-edit's changes as a screen reader was told of them: $(cat "$work/changes.out")"
+
 zemba_quit
-echo "PASS: the line read back in reading order with its caret; every labelled control named"
+echo "PASS: the line read back in reading order with its caret; every labelled control named;" \
+    "the Mini-edit's changes told as they are"

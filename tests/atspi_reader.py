@@ -4,25 +4,32 @@
   line      prints the main line's text, caret offset and length, "text|caret|length"
   controls  prints a line for each control that a user could not identify: a labelled
             control without a name, anything exposed that is not showing
+  mini      prints the Mini-edit's text as a JSON string
+  mini-changes SECONDS
+            reads the Mini-edit's text, prints "ready", listens SECONDS for the text changes
+            it is told of, then prints "ok N" when those changes (N of them), made to the text
+            read first, give the text it reads then, or what differs
 """
+import json
 import sys
 
 import pyatspi
 
 TITLE = "Web Hebrew Editor for an English Keyboard"
+MINI_TITLE = "Zemba Mini-edit"
 CONTROLS = {pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PUSH_BUTTON,
             pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY}
 
 
-def main_window():
+def main_window(title=TITLE):
     desktop = pyatspi.Registry.getDesktop(0)
     for app in desktop:
         if app is None:
             continue
         for window in app:
-            if window is not None and window.name == TITLE:
+            if window is not None and window.name == title:
                 return window
-    raise SystemExit("no main window on the accessibility bus")
+    raise SystemExit(f"no window '{title}' on the accessibility bus")
 
 
 # Menus that are closed are exposed, not showing, as every toolkit does.
@@ -49,12 +56,57 @@ def line_field(window):
     raise SystemExit("no editable text in the main window")
 
 
+def mini_view():
+    # The Mini-edit's one text: its view, read-only.
+    for node, _ in walk(main_window(MINI_TITLE)):
+        if node.getRole() == pyatspi.ROLE_TEXT:
+            return node
+    raise SystemExit("no text in the Mini-edit")
+
+
+def mini_changes(seconds):
+    from gi.repository import GLib
+
+    view = mini_view()
+    text = view.queryText().getText(0, -1)
+    changes = []
+
+    def heard(event):
+        if event.source == view:
+            changes.append((event.type, event.detail1, event.detail2, event.any_data))
+
+    pyatspi.Registry.registerEventListener(heard, "object:text-changed")
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+    for kind, offset, length, data in changes:
+        if kind.endswith(":delete"):
+            if text[offset:offset + length] != data:
+                print(f"told of {json.dumps(data)} removed at {offset}, where the text held "
+                      f"{json.dumps(text[offset:offset + length])}")
+                return
+            text = text[:offset] + text[offset + length:]
+        elif kind.endswith(":insert"):
+            text = text[:offset] + data + text[offset:]
+    now = view.queryText().getText(0, -1)
+    if text != now:
+        print(f"the changes told give {json.dumps(text)}; the view reads {json.dumps(now)}")
+    else:
+        print(f"ok {len(changes)}")
+
+
 def labelled(node):
     return any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0
                and r.getTarget(0).name for r in node.getRelationSet())
 
 
 def main():
+    if sys.argv[1] == "mini":
+        print(json.dumps(mini_view().queryText().getText(0, -1)))
+        return
+    if sys.argv[1] == "mini-changes":
+        mini_changes(float(sys.argv[2]))
+        return
     window = main_window()
     if sys.argv[1] == "line":
         text = line_field(window).queryText()

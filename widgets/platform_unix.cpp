@@ -1,0 +1,479 @@
+// Linux and other X11 systems: the XDG configuration folder reached name by name, fonts
+// through fontconfig, files through POSIX calls, and the X11 clipboard read and kept by the
+// program's own means (x11/).
+#include "platform.h"
+
+#include "core/filelocations.h"
+#include "core/session.h"
+#include "platform_system.h"
+#include "x11/clipread.h"
+#include "x11/xcbutil.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <string_view>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef ZEMBA_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+#ifdef ZEMBA_HAVE_XCB_XKB
+// The XKB header names a field "explicit", which C++ reserves.
+#define explicit explicit_field
+#include <xcb/xkb.h>
+#undef explicit
+#endif
+
+extern char** environ;
+
+namespace zemba {
+
+namespace {
+
+// Opens the folder at `path`, making each missing folder on the way (mode 0700, as the XDG
+// rules ask), one name at a time so that no call sees more than one name of it: a handle that
+// only finds the folder (O_PATH), or -1 with errno set.
+int openFolderMaking(const std::string& path) {
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (std::size_t i = 0; fd >= 0 && i < path.size();) {
+        std::size_t end = path.find('/', i);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(i, end - i);
+        i = end + 1;
+        if (name.empty() || name == ".") continue;
+        int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT &&
+            (::mkdirat(fd, name.c_str(), 0700) == 0 || errno == EEXIST))
+            next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// The handle of a folder reached that way, kept while the program runs: one for each folder
+// asked for (the window tests ask for many), made again when the folder was removed.
+QString folderHandle(const std::string& path, QString& problem) {
+    static std::string handled;
+    static int fd = -1;
+    struct stat st {};
+    if (fd >= 0 && (path != handled || ::fstat(fd, &st) != 0 || st.st_nlink == 0)) {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0) {
+        fd = openFolderMaking(path);
+        if (fd < 0) {
+            const int error = errno;
+            const QString shown =
+                QFile::decodeName(QByteArray::fromStdString(shortenedPath(path, 40)));
+            problem =
+                QStringLiteral("The folder for the options and favourite phrases, %1, cannot be "
+                               "used: %2. Zemba works as usual but saves nothing.")
+                    .arg(shown,
+                         error == ENAMETOOLONG
+                             ? QStringLiteral("a name in it is longer than the system allows")
+                             : QString::fromLocal8Bit(std::strerror(error)));
+            return {};
+        }
+        handled = path;
+    }
+    const QString through = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    if (::access(QFile::encodeName(through).constData(), F_OK) != 0) {
+        problem = QStringLiteral("The folder for the options and favourite phrases, %1, cannot be "
+                                 "used: its name is not UTF-8 or is very long, and /proc is not "
+                                 "there to reach it by. Zemba works as usual but saves nothing.")
+                      .arg(QFile::decodeName(QByteArray::fromStdString(shortenedPath(path, 40))));
+        return {};
+    }
+    return through;
+}
+
+} // namespace
+
+ConfigFolder configFolder() {
+    const std::string bytes = configFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (bytes.empty()) return {{}, {}, QString::fromLatin1(kNoFolder)};
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
+    if (nameableAsText(bytes, PATH_MAX, NAME_MAX)) return {shown, shown, {}};
+    ConfigFolder folder;
+    folder.path = folderHandle(bytes, folder.problem);
+    if (!folder.path.isEmpty()) folder.shown = shown;
+    return folder;
+}
+
+#ifdef ZEMBA_HAVE_FONTCONFIG
+namespace {
+
+// True when fontconfig already has the Web Hebrew fonts (installed system-wide).
+bool fontconfigHasOwnFonts(FcConfig* config) {
+    FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString,
+                                        reinterpret_cast<const FcChar8*>("Web Hebrew Monospace"),
+                                        static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, static_cast<char*>(nullptr));
+    FcFontSet* found = pattern && objects ? FcFontList(config, pattern, objects) : nullptr;
+    const bool has = found && found->nfont > 0;
+    if (found) FcFontSetDestroy(found);
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    return has;
+}
+
+// Adds the fonts in `folder` to fontconfig's application fonts before Qt reads its font
+// list, so Qt sees them as it sees installed fonts, and for this program only. Fontconfig
+// keeps what the folder holds in a cache file, as fc-cache does for installed fonts: a start
+// after the first reads the list from there instead of opening every font file. False when
+// the folder has no font.
+bool addFolderToFontconfig(FcConfig* config, const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    const auto* dir = reinterpret_cast<const FcChar8*>(path.constData());
+    FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+    const int had = before ? before->nfont : 0;
+    if (!FcConfigAppFontAddDir(config, dir)) return false;
+    FcFontSet* after = FcConfigGetFonts(config, FcSetApplication);
+    return after && after->nfont > had;
+}
+
+// The system's fontconfig setup, read as fontconfig reads it by itself (FONTCONFIG_FILE
+// included), with a cache folder of the program's own ahead of the shared ones. Fontconfig
+// writes a cache file into the first of its cache folders it may write to; without this the
+// cache of the program's fonts, when they come from the build tree or another folder that
+// fontconfig does not list, would go into the system's cache (/var/cache/fontconfig, which
+// root may write) or the user's, one file for every folder the program was ever run from.
+// The fonts' cache lies in the program's cache folder instead, and the system's own caches
+// are read from where they are. Null when there is no cache folder or no setup.
+FcConfig* setupWithOwnCache() {
+    // Fontconfig's setup is UTF-8 text: a folder whose name is not is left alone.
+    const QByteArray bytes = QByteArray::fromStdString(
+        cacheFolderOf(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")));
+    const QString cache = QString::fromUtf8(bytes);
+    if (cache.isEmpty() || cache.toUtf8() != bytes) return nullptr;
+    // Fontconfig makes the folder when it first writes there.
+    const QString folder = cache + QStringLiteral("/fontconfig");
+    const QByteArray xml =
+        "<fontconfig><cachedir>" + folder.toHtmlEscaped().toUtf8() + "</cachedir></fontconfig>";
+    FcConfig* config = FcConfigCreate();
+    if (!config) return nullptr;
+    if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(xml.constData()),
+                                        FcFalse) ||
+        !FcConfigParseAndLoad(config, nullptr, FcTrue) || !FcConfigBuildFonts(config)) {
+        FcConfigDestroy(config);
+        return nullptr;
+    }
+    return config;
+}
+
+} // namespace
+#endif
+
+bool addOwnFontsNatively(const QDir& bin) {
+#ifdef ZEMBA_HAVE_FONTCONFIG
+    if (FcConfig* config = setupWithOwnCache()) {
+        bool found = fontconfigHasOwnFonts(config);
+        for (const char* folder : {"fonts", ZEMBA_FONTS_FROM_BIN})
+            if (!found) found = addFolderToFontconfig(config, bin.filePath(QLatin1String(folder)));
+        // Qt reads its font list from the current setup; that holds a reference of its own.
+        const bool current = FcConfigSetCurrent(config);
+        FcConfigDestroy(config);
+        if (current && found) return true;
+    }
+#else
+    (void)bin;
+#endif
+    return false;
+}
+
+void useDetectableKeyRepeat() {
+#ifdef ZEMBA_HAVE_XCB_XKB
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    std::free(xcb_xkb_use_extension_reply(
+        c, xcb_xkb_use_extension(c, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
+    const uint32_t flag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
+    std::free(xcb_xkb_per_client_flags_reply(
+        c, xcb_xkb_per_client_flags(c, XCB_XKB_ID_USE_CORE_KBD, flag, flag, 0, 0, 0), nullptr));
+#endif
+}
+
+namespace {
+
+FileKind kindOf(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Folder;
+    return FileKind::Other;
+}
+
+} // namespace
+
+FileKind fileKind(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Unreachable;
+    return kindOf(st.st_mode);
+}
+
+FileStamp fileStamp(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true, static_cast<qint64>(st.st_size),
+            static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            static_cast<qint64>(st.st_ino)};
+}
+
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    const QByteArray name = QFile::encodeName(path);
+    if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
+    FileRead result{ReadStatus::Read, {}};
+    struct stat st {};
+    // The path may have been changed between the look and the open.
+    if (::fstat(fd, &st) != 0) {
+        result.status = ReadStatus::Failed;
+    } else if (!S_ISREG(st.st_mode)) {
+        result.status = S_ISDIR(st.st_mode) ? ReadStatus::Missing : ReadStatus::NotRegular;
+    } else if (st.st_size > limit) {
+        result.status = ReadStatus::TooLarge;
+    } else {
+        // The size may grow while it is read: at most one byte past the limit is taken.
+        QByteArray content(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        qint64 have = 0;
+        for (;;) {
+            if (have == content.size()) {
+                if (have > limit) break;
+                content.resize(std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096)));
+            }
+            const ssize_t n =
+                ::read(fd, content.data() + have, static_cast<size_t>(content.size() - have));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result.status = ReadStatus::Failed;
+                break;
+            }
+            if (n == 0) break;
+            have += n;
+        }
+        if (result.status == ReadStatus::Read) {
+            if (have > limit) {
+                result.status = ReadStatus::TooLarge;
+            } else {
+                content.truncate(static_cast<qsizetype>(have));
+                result.content = std::move(content);
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+void syncFolder(const QString& folder) {
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd); // a file system that cannot sync folders has nothing to lose here
+    ::close(fd);
+}
+ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
+    using Status = ClipboardFetch::Status;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    x11::ClipboardText text = x11::readClipboardText(nullptr, quietMs, limit);
+    ClipboardFetch fetched;
+    switch (text.status) {
+    case x11::ClipboardText::Status::Text: fetched.status = Status::Text; break;
+    case x11::ClipboardText::Status::NoText: fetched.status = Status::NoText; break;
+    case x11::ClipboardText::Status::TimedOut: fetched.status = Status::TimedOut; break;
+    case x11::ClipboardText::Status::TooLarge: fetched.status = Status::TooLarge; break;
+    case x11::ClipboardText::Status::Refused: fetched.status = Status::Refused; break;
+    case x11::ClipboardText::Status::NoServer: fetched.status = Status::Unsupported; break;
+    }
+    fetched.utf8 = text.utf8;
+    fetched.data = std::move(text.data);
+    return fetched;
+}
+
+namespace {
+
+// The socket to the clipboard process that holds the last copy. It stays open while the
+// program runs: the process learns from its closing that the program has ended.
+int keeperSocket = -1;
+
+QString keeperPath() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& path : {bin.filePath(QStringLiteral("zemba-clipboard")),
+                                bin.filePath(QLatin1String(ZEMBA_KEEPER_FROM_BIN))})
+        if (QFileInfo(path).isExecutable()) return path;
+    return {};
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) return false;
+        pollfd pfd{fd, events, 0};
+        const int n = ::poll(&pfd, 1, static_cast<int>(left));
+        if (n > 0) return true;
+        if (n < 0 && errno != EINTR) return false;
+    }
+}
+
+bool sendAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        if (!waitFor(fd, POLLOUT, QDeadlineTimer(1000))) return false;
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Starts the clipboard process with `ours` as its standard input; the first process ends at
+// once, leaving the one that serves in the background.
+bool startKeeper(const QString& path, int theirs) {
+    const QByteArray program = QFile::encodeName(path);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, theirs, STDIN_FILENO);
+    char* const argv[] = {const_cast<char*>(program.constData()), nullptr};
+    pid_t pid = 0;
+    const int failed = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return false;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    const QString path = keeperPath();
+    if (path.isEmpty()) return false;
+    int pair[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) return false;
+    const int ours = pair[0], theirs = pair[1];
+    const bool started = startKeeper(path, theirs);
+    ::close(theirs);
+    const QByteArray head = "ZEMBA-CLIPBOARD 1\n" + QByteArray::number(bytes.size()) + ' ' +
+                            QByteArray::number(utf8.size()) + '\n';
+    char answer[16] = {};
+    ssize_t got = 0;
+    const bool ready = started &&
+                       sendAll(ours, head.constData(), static_cast<std::size_t>(head.size())) &&
+                       sendAll(ours, bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
+                       sendAll(ours, utf8.constData(), static_cast<std::size_t>(utf8.size())) &&
+                       waitFor(ours, POLLIN, QDeadlineTimer(1000)) &&
+                       (got = ::recv(ours, answer, sizeof answer - 1, 0)) > 0 &&
+                       std::string_view(answer, static_cast<std::size_t>(got)) == "ready\n";
+    if (!ready) {
+        ::close(ours);
+        return false;
+    }
+    // The process that held the copy before ends when it sees this one take the clipboard.
+    if (keeperSocket >= 0) ::close(keeperSocket);
+    keeperSocket = ours;
+    return true;
+}
+
+QMargins frameExtentsBeforeShowing(QWidget* window) {
+    const auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !window || QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screen);
+    QMargins margins;
+    if (!xcb_connection_has_error(c)) {
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        xcb_flush(x11->connection()); // the window is made on the server before it is named
+        const xcb_window_t root = x11::rootOf(c, screen);
+        const xcb_atom_t request = x11::atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+        const xcb_atom_t extents = x11::atom(c, "_NET_FRAME_EXTENTS");
+        const xcb_atom_t supported = x11::atom(c, "_NET_SUPPORTED");
+        // Only a running window manager that says it answers is asked, so nothing waits in
+        // vain: its check window names itself (one that has gone leaves the root's word stale).
+        const xcb_atom_t check = x11::atom(c, "_NET_SUPPORTING_WM_CHECK");
+        const auto checkWindow = [&](xcb_window_t of) {
+            xcb_window_t named = XCB_WINDOW_NONE;
+            if (auto* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, of, check, XCB_ATOM_WINDOW, 0, 1), nullptr)) {
+                if (r->format == 32 && xcb_get_property_value_length(r) == 4)
+                    named = *static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+                std::free(r);
+            }
+            return named;
+        };
+        const xcb_window_t wm = checkWindow(root);
+        const bool wmRuns = wm != XCB_WINDOW_NONE && checkWindow(wm) == wm;
+        bool answers = false;
+        if (auto* r = !wmRuns
+                          ? nullptr
+                          : xcb_get_property_reply(
+                                c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 1024),
+                                nullptr)) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            answers = r->format == 32 && std::find(atoms, atoms + n, request) != atoms + n;
+            std::free(r);
+        }
+        if (answers) {
+            const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK, &mask);
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = id;
+            message.type = request;
+            char bytes[32] = {};
+            std::memcpy(bytes, &message, sizeof message);
+            xcb_send_event(
+                c, 0, root,
+                XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, bytes);
+            xcb_flush(c);
+            const auto deadline = x11::Clock::now() + std::chrono::milliseconds(300);
+            while (xcb_generic_event_t* e = x11::nextEvent(c, deadline)) {
+                const bool set = x11::eventType(e) == XCB_PROPERTY_NOTIFY &&
+                                 reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == extents;
+                std::free(e);
+                if (set) break;
+            }
+            if (auto* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)) {
+                if (r->format == 32 && xcb_get_property_value_length(r) == 16) {
+                    const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+                    margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+                }
+                std::free(r);
+            }
+        }
+    }
+    xcb_disconnect(c);
+    return margins;
+}
+
+} // namespace zemba

@@ -5,7 +5,7 @@
 # one override the packages carry is there).
 set -u
 build=${1:?usage: package_test.sh build-folder}
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 out=$(mktemp -d)
@@ -54,7 +54,26 @@ grep -q '\.ttf$' <<<"$program_files" && fail "the program's package holds fonts"
 printf '%s\n%s\n' "$program_files" "$font_files" | grep -v '/$' | grep -v '^/usr/' &&
     fail "a package puts files outside /usr"
 
-lintian --tag-display-limit 0 --fail-on error,warning "$program" "$fonts" >"$out/lintian.log" 2>&1
+# Both copyright files in the machine-readable format, each naming its license for every file.
+for deb in "$program" "$fonts"; do
+    mkdir -p "$out/x" && dpkg-deb -x "$deb" "$out/x"
+done
+/usr/bin/python3 - "$out/x/usr/share/doc/zemba/copyright" GPL-3+ \
+    "$out/x/usr/share/doc/fonts-webhebrew/copyright" OFL-1.1 <<'PY' || fail "a copyright file is not in the machine-readable format"
+import sys
+from debian import copyright
+
+args = sys.argv[1:]
+for path, license in zip(args[::2], args[1::2]):
+    with open(path, encoding="utf-8") as f:
+        parsed = copyright.Copyright(f, strict=True)
+    found = parsed.find_files_paragraph("some/file")
+    assert found is not None and found.license.synopsis == license, (path, found)
+    assert any(p.license.synopsis == license and p.license.text for p in parsed.all_license_paragraphs()), path
+PY
+
+lintian -EvI -L +pedantic --tag-display-limit 0 --fail-on error,warning "$program" "$fonts" \
+    >"$out/lintian.log" 2>&1
 case $? in
 0) ;;
 1) grep -E '^[EW]: ' "$out/lintian.log"; fail "lintian found errors or warnings" ;;

@@ -4,9 +4,18 @@
 #include "errorreport.h"
 #include "platform.h"
 
+#include "core/session.h"
+
 #include <QIcon>
 
+#include <cstdio>
+
 int main(int argc, char** argv) {
+    const std::string reply = zemba::commandLineReply(argc, argv, ZEMBA_VERSION);
+    if (!reply.empty()) {
+        std::fputs(reply.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     zemba::chooseWindowSystem(); // an X11 program on a Wayland session, unless told otherwise
     zemba::Application app(argc, argv);
     zemba::registerOwnFonts();

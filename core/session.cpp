@@ -63,4 +63,22 @@ std::string shortenedPath(std::string_view path, std::size_t keep) {
     return std::string(path.substr(0, head)) + "\xE2\x80\xA6" + std::string(path.substr(tail));
 }
 
+std::string commandLineReply(int argc, const char* const* argv, std::string_view version) {
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--version") return "zemba " + std::string(version) + "\n";
+        if (arg == "--help" || arg == "-h")
+            return "Usage: zemba [toolkit options]\n"
+                   "Writes Hebrew in the 8-bit Web Hebrew encoding and hands it to other programs\n"
+                   "through the clipboard.\n"
+                   "\n"
+                   "  --help      show this text and exit\n"
+                   "  --version   show the version and exit\n"
+                   "\n"
+                   "The toolkit's options, such as -display and -platform, are taken as usual.\n"
+                   "The manual page is zemba(1).\n";
+    }
+    return {};
+}
+
 } // namespace zemba

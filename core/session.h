@@ -35,4 +35,10 @@ std::string shortenedPath(std::string_view path, std::size_t keep);
 // $HOME/.cache/zemba; empty when there is none.
 std::string cacheFolderOf(const char* xdgCacheHome, const char* home);
 
+// What the command line asks for in place of the window, to be printed before the program
+// ends: the version line for "--version", a short usage for "--help" or "-h" (the first of
+// them that comes). Empty when the window is to open: other arguments are the toolkit's
+// (-display, -platform and the like), taken by it as they stand.
+std::string commandLineReply(int argc, const char* const* argv, std::string_view version);
+
 } // namespace zemba

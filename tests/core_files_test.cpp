@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 using namespace zemba;
 
 namespace {
@@ -317,4 +320,28 @@ TEST(Session, FoldersNamedAsTextAndShortened) {
                                "op";
     EXPECT_EQ(shortenedPath(hebrew, 3), "/ab\xE2\x80\xA6op");
     EXPECT_EQ(shortenedPath(hebrew, 4), "/ab\xE2\x80\xA6\xD7\xA9op");
+}
+
+TEST(Session, CommandLineVersionAndHelp) {
+    const struct {
+        std::vector<const char*> args;
+        const char* starts; // what the reply starts with; empty: the window opens
+    } cases[] = {
+        {{"zemba"}, ""},
+        {{"zemba", "--version"}, "zemba 9.8\n"},
+        {{"zemba", "--help"}, "Usage: zemba"},
+        {{"zemba", "-h"}, "Usage: zemba"},
+        {{"zemba", "-display", ":1", "--version", "--help"}, "zemba 9.8\n"}, // the first counts
+        {{"zemba", "-display", ":1", "-platform", "xcb"}, ""},               // the toolkit's own
+        {{"zemba", "-version", "--versions", "help"}, ""},                   // only the exact words
+    };
+    for (const auto& c : cases) {
+        const std::string reply =
+            commandLineReply(static_cast<int>(c.args.size()), c.args.data(), "9.8");
+        EXPECT_EQ(reply.substr(0, std::strlen(c.starts)), c.starts) << c.args.back();
+        EXPECT_EQ(reply.empty(), *c.starts == 0) << c.args.back();
+    }
+    EXPECT_NE(commandLineReply(2, std::vector<const char*>{"zemba", "--help"}.data(), "1")
+                  .find("zemba(1)"),
+              std::string::npos);
 }

@@ -11,6 +11,8 @@
 #                                 replayed
 #                   test-e2e      a Release build ($(RELEASE_BUILD)/): the real program under
 #                                 Xvfb, installing, packaging, saves cut short, the fonts
+#                   test-package  the packages of `make package` looked into, and built twice
+#                                 to the same bytes
 #                   fuzz-short    every fuzz target for CI_FUZZ_SECONDS
 #   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
@@ -58,7 +60,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 .PHONY: all deps test-deps bench-deps package-deps configure build test-build asan release run test \
-	format-check test-asan test-e2e fuzz-short test-plain fuzz soak bench package clean
+	format-check test-asan test-e2e test-package fuzz-short test-plain fuzz soak bench package clean
 
 all: build
 
@@ -115,17 +117,34 @@ run: build
 # The packages are built as Debian builds its own, with the flags of dpkg-buildflags and every
 # hardening feature (bindnow included), in a build folder of their own that holds only what
 # goes into them: no tests, no benchmarks.
+# Two builds of one commit give the same packages: every date in them is SOURCE_DATE_EPOCH,
+# the date of the changelog's entry unless it is set, and the binaries keep no compiler notes.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+SOURCE_DATE_EPOCH ?= $(shell date -d "$$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n1)" +%s)
+export SOURCE_DATE_EPOCH
+# The build folder's own name is not written into the binaries (the build id hashes it).
+PACKAGE_PATH_MAP = -ffile-prefix-map=$(abspath $(PACKAGE_BUILD))=build
 package: package-deps
 	cmake -S . -B $(PACKAGE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=None \
-	  -DZEMBA_TESTS=OFF -DZEMBA_BENCH=OFF \
-	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DZEMBA_TESTS=OFF -DZEMBA_BENCH=OFF -DCMAKE_STRIP=$(CURDIR)/packaging/strip.sh \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS) $(PACKAGE_PATH_MAP)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
+# The packages as `make package` makes them, looked into (tests/package_test.sh), and made
+# again in a folder of another name: the two are the same to the byte.
+test-package: test-deps
+	$(MAKE) package
+	$(MAKE) package PACKAGE_BUILD=$(PACKAGE_BUILD)-again
+	bash tests/package_test.sh $(PACKAGE_BUILD)
+	@for deb in $(PACKAGE_BUILD)/*.deb; do \
+	  cmp "$$deb" "$(PACKAGE_BUILD)-again/$$(basename "$$deb")" || \
+	    { echo "FAIL: two builds of $$(basename "$$deb") differ"; exit 1; }; \
+	done; echo "PASS: two builds of the packages are the same to the byte"
+
 test: test-deps
-	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e fuzz-short
+	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e test-package fuzz-short
 
 format-check: test-deps
 	bash tests/format_check.sh
@@ -159,4 +178,4 @@ bench: bench-deps
 	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(PACKAGE_BUILD)-again

@@ -26,7 +26,7 @@ expected=$(
     done
     echo usr/share/icons/hicolor/scalable/apps/org.zemba.Zemba.svg
     echo usr/share/man/man1/zemba.1.gz
-    echo usr/share/doc/zemba/README.md
+    echo usr/share/doc/zemba/README.md.gz
     echo usr/share/doc/zemba/copyright
     for family in Monospace Sans Serif; do
         for style in Regular Bold Italic BoldItalic; do

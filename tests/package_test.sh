@@ -1,23 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian packages from the build (CPack) and looks inside them: their names, the
-# program's dependencies, the files each would install, and lintian's verdict, which may hold
-# informational tags but no error and no warning (packaging/lintian-overrides.in says why the
-# one override the packages carry is there).
+# Looks inside the Debian packages that `make package` made (in the folder given): their names,
+# the program's dependencies, the files each would install, their copyright files, the
+# binaries' sections, and lintian's verdict, which may hold informational and pedantic tags but
+# no error and no warning (packaging/lintian-overrides.in says why the one override the
+# packages carry is there).
 set -u
-build=${1:?usage: package_test.sh build-folder}
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian /usr/bin/python3; do
+debs=${1:?usage: package_test.sh folder-of-packages}
+for tool in dpkg-deb lintian objdump /usr/bin/python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) ||
-    { cat "$out/cpack.log"; fail "cpack failed"; }
-program=$(ls "$out"/zemba_*.deb 2>/dev/null | head -n1)
-fonts=$(ls "$out"/fonts-webhebrew_*_all.deb 2>/dev/null | head -n1)
-[ -n "$program" ] && [ -n "$fonts" ] ||
-    { cat "$out/cpack.log"; fail "not both packages were made: $(ls "$out")"; }
+program=$(ls "$debs"/zemba_*.deb 2>/dev/null | head -n1)
+fonts=$(ls "$debs"/fonts-webhebrew_*_all.deb 2>/dev/null | head -n1)
+[ -n "$program" ] && [ -n "$fonts" ] || fail "not both packages are in $debs: $(ls "$debs")"
 
 [ "$(dpkg-deb -f "$program" Package)" = zemba ] || fail "the program's package is not named zemba"
 [ "$(dpkg-deb -f "$fonts" Package)" = fonts-webhebrew ] || fail "the fonts' package is misnamed"
@@ -31,6 +29,10 @@ for needed in libqt6widgets6 libc6 "fonts-webhebrew (= $version)"; do
 done
 grep -q 'qt6-qpa-plugins' <<<"$depends" && fail "Depends names qt6-qpa-plugins: $depends"
 
+for deb in "$program" "$fonts"; do
+    mkdir -p "$out/x" && dpkg-deb -x "$deb" "$out/x"
+done
+
 files() { dpkg-deb -c "$1" | awk '{print $NF}' | sed 's|^\./|/|'; }
 program_files=$(files "$program")
 font_files=$(files "$fonts")
@@ -39,7 +41,8 @@ for path in /usr/bin/zemba /usr/libexec/zemba/zemba-clipboard \
     /usr/share/metainfo/org.zemba.Zemba.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/org.zemba.Zemba.svg \
     /usr/share/icons/hicolor/48x48/apps/org.zemba.Zemba.png /usr/share/man/man1/zemba.1.gz \
-    /usr/share/doc/zemba/copyright /usr/share/doc/zemba/changelog.Debian.gz; do
+    /usr/share/doc/zemba/copyright /usr/share/doc/zemba/changelog.Debian.gz \
+    /usr/share/doc/zemba/README.md.gz; do
     grep -qx "$path" <<<"$program_files" || fail "the program's package lacks $path"
 done
 for path in /usr/share/fonts/truetype/webhebrew/WebHebrewMonospace-Regular.ttf \
@@ -54,10 +57,14 @@ grep -q '\.ttf$' <<<"$program_files" && fail "the program's package holds fonts"
 printf '%s\n%s\n' "$program_files" "$font_files" | grep -v '/$' | grep -v '^/usr/' &&
     fail "a package puts files outside /usr"
 
-# Both copyright files in the machine-readable format, each naming its license for every file.
-for deb in "$program" "$fonts"; do
-    mkdir -p "$out/x" && dpkg-deb -x "$deb" "$out/x"
+# The binaries keep their build id but not the compilers' notes.
+for binary in usr/bin/zemba usr/libexec/zemba/zemba-clipboard; do
+    sections=$(objdump -h "$out/x/$binary" | awk '{print $2}')
+    grep -qx '.comment' <<<"$sections" && fail "$binary keeps a .comment section"
+    grep -qx '.note.gnu.build-id' <<<"$sections" || fail "$binary has no build id"
 done
+
+# Both copyright files in the machine-readable format, each naming its license for every file.
 /usr/bin/python3 - "$out/x/usr/share/doc/zemba/copyright" GPL-3+ \
     "$out/x/usr/share/doc/fonts-webhebrew/copyright" OFL-1.1 <<'PY' || fail "a copyright file is not in the machine-readable format"
 import sys

@@ -1,0 +1,4 @@
+#!/bin/sh
+# The strip that the packages are made with: debugging symbols and the compilers' notes
+# (.comment, .note) left out, as Debian's own packages have it.
+exec strip --remove-section=.comment --remove-section=.note "$@"

@@ -361,3 +361,37 @@ TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
     EXPECT_FALSE(isWebHebrewFont(QFont(u"FreeMono"_s)));
     EXPECT_FALSE(isWebHebrewFont(QFont(u"No Such Font Anywhere"_s))); // stands in for nothing
 }
+
+// Every caption fits its control in the font the control is drawn in, whichever fonts the
+// system has: a button's text inside its frame, a label's text clear of the controls beside it
+// and of the window's edge. (Run also with only the fonts a bare system has, where the form's
+// Windows fonts have none of their usual stand-ins.)
+TEST_F(MainWindowTest, CaptionsFitTheirControls) {
+    const auto advance = [](const QWidget* w, QString text) {
+        text.remove(u'&');
+        return QFontMetrics(w->font()).horizontalAdvance(text);
+    };
+    QWidget* form = c->Panel3->window();
+    for (const QPushButton* b : form->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(form) || b->text().isEmpty()) continue;
+        EXPECT_LE(advance(b, b->text()) + 4, b->width())
+            << b->objectName().toStdString() << " in " << b->font().family().toStdString();
+    }
+    for (const QLabel* l : form->findChildren<QLabel*>()) {
+        if (!l->isVisibleTo(form) || l->text().isEmpty() || !l->pixmap().isNull()) continue;
+        if (l->alignment() & (Qt::AlignRight | Qt::AlignHCenter)) continue;
+        const QRect text(l->mapTo(form, QPoint(0, 0)), QSize(advance(l, l->text()), l->height()));
+        const std::string name =
+            l->objectName().toStdString() + " in " + l->font().family().toStdString();
+        EXPECT_LE(text.right() + 1, form->width()) << name;
+        for (const QWidget* other :
+             l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == l || !other->isVisibleTo(form) || qobject_cast<const QLabel*>(other))
+                continue;
+            const QRect box(other->mapTo(form, QPoint(0, 0)), other->size());
+            if (box.contains(text)) continue; // a caption drawn on its control
+            EXPECT_FALSE(box.intersects(text))
+                << name << " runs into " << other->objectName().toStdString();
+        }
+    }
+}

@@ -64,9 +64,18 @@ void installFontSubstitutes() {
                               QStringLiteral("DejaVu Sans")};
     const QStringList serif = {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
                                QStringLiteral("FreeSerif"), QStringLiteral("DejaVu Serif")};
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), sans);
+    // The form's captions are plain ASCII in the Windows fonts of its design. The program's own
+    // Web Hebrew Sans and Serif are always there, drawn from Liberation and so of the same
+    // widths: where no Liberation font is installed they stand in before any font of other
+    // widths, in which the captions would not fit their controls. (Arial is left without them:
+    // the help's text shows Latin-1 letters as Latin-1, which a Web Hebrew font would draw as
+    // Hebrew.)
+    QStringList captionSans = sans, captionSerif = serif;
+    captionSans.insert(2, QStringLiteral("Web Hebrew Sans"));
+    captionSerif.insert(1, QStringLiteral("Web Hebrew Serif"));
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), captionSans);
     QFont::insertSubstitutions(QStringLiteral("Arial"), sans);
-    QFont::insertSubstitutions(QStringLiteral("MS Serif"), serif);
+    QFont::insertSubstitutions(QStringLiteral("MS Serif"), captionSerif);
     // Without the Web Hebrew fonts the letters are drawn as Unicode Hebrew; a fixed-pitch font
     // that has them keeps the columns of the character chart under each other.
     QFont::insertSubstitutions(QStringLiteral("Web Hebrew Monospace"),

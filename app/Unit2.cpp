@@ -19,6 +19,7 @@
 #include "filestore.h"
 #include "formmetrics.h"
 #include "miniedit/Expand.h"
+#include "miniedit/mirrorview.h"
 #include "platform.h"
 #include "ui_Unit2.h"
 
@@ -159,9 +160,11 @@ void THMain::connectControls() {
     onTriggered(ui_->AutosaveFavourites1, &THMain::AutosaveFavourites1Click);
     onTriggered(ui_->SaveWindowSettings1, &THMain::SaveWindowSettings1Click);
     onTriggered(ui_->Save1, &THMain::Save1Click);
+    onTriggered(ui_->Cut1, &THMain::Cut1Click);
     onTriggered(ui_->Copy1, &THMain::Copy1Click);
     onTriggered(ui_->CopyUnicode1, &THMain::CopyUnicode1Click);
     onTriggered(ui_->Paste1, &THMain::Paste1Click);
+    onTriggered(ui_->SelectAll1, &THMain::SelectAll1Click);
     onTriggered(ui_->Autocorrect1, &THMain::Autocorrect1Click);
     onTriggered(ui_->UsingZemba1, &THMain::UsingZemba1Click);
     onTriggered(ui_->Aboutt1, &THMain::Aboutt1Click);
@@ -546,6 +549,19 @@ void THMain::ClearClick() {
     ui_->Edit1->setFocus();
 }
 
+// Copies the line's selection as Copy Sel does and takes it out of the line. In the Mini-edit's
+// view, which cannot be written, it does nothing but sound.
+void THMain::Cut1Click() {
+    if (qobject_cast<MirrorView*>(QApplication::focusWidget())) {
+        QApplication::beep();
+        return;
+    }
+    if (ui_->Edit1->selLength() == 0) return;
+    ui_->Edit1->copySelection();
+    ui_->Edit1->setSelText({});
+    ShowCaretPosition();
+}
+
 void THMain::Copy1Click() {
     ui_->Edit1->copySelection();
 }
@@ -561,6 +577,18 @@ void THMain::CopyUnicode1Click() {
 
 void THMain::Paste1Click() {
     ui_->Edit1->paste();
+}
+
+// Selects the whole of the Mini-edit's view where it has the focus, else the whole line (which
+// takes the focus, so that the selection shows).
+void THMain::SelectAll1Click() {
+    if (auto* view = qobject_cast<MirrorView*>(QApplication::focusWidget())) {
+        view->selectAll();
+        return;
+    }
+    ui_->Edit1->selectAll();
+    ui_->Edit1->setFocus();
+    ShowCaretPosition();
 }
 
 void THMain::Autocorrect1Click() {

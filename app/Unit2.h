@@ -98,9 +98,11 @@ private:
     void CopyRevClick();
     void JustifyClick();
     void ClearClick();
+    void Cut1Click();
     void Copy1Click();
     void CopyUnicode1Click();
     void Paste1Click();
+    void SelectAll1Click();
     void Autocorrect1Click();
     void UsingZemba1Click();
     void Aboutt1Click();

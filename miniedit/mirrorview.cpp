@@ -124,6 +124,11 @@ void MirrorView::setCaret(std::int64_t offset) {
     tellAssistiveTechnology();
 }
 
+void MirrorView::selectAll() {
+    anchor_ = 0;
+    moveCaret(viewSize(), true);
+}
+
 void MirrorView::textChanged() {
     textVersionChanged();
     caret_ = std::clamp<std::int64_t>(caret_, 0, viewSize());

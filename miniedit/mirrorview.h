@@ -25,6 +25,7 @@ public:
     std::int64_t selectionStart() const { return std::min(anchor_, caret_); }
     std::int64_t selectionLength() const { return std::abs(caret_ - anchor_); }
     QByteArray selectedBytes() const;
+    void selectAll(); // the whole text, the caret at its end
 
     // The text changed: lay out again (the caret is set by the owner).
     void textChanged();

@@ -401,15 +401,29 @@ TEST_F(CommandsTest, APasteTooLargeIsRefused) {
               u"The clipboard holds more than 32 MB of text; nothing was pasted."_s);
 }
 
-TEST_F(CommandsTest, CutAndSelectAllShortcutsDoNothing) {
+TEST_F(CommandsTest, CutTakesTheSelectionOutAndSelectAllMarksTheLine) {
     setClipboard(textData(u"before"_s));
-    setLine("abc", 1);
-    c->Edit1->setSelection(0, 2);
-    QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(c->Edit1, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(line(), "abc");
-    EXPECT_EQ(c->Edit1->selLength(), 2);
+    setLine("abcd", 1);
+    QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier); // nothing selected: nothing cut
+    EXPECT_EQ(line(), "abcd");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
+    c->Edit1->setSelection(1, 2);
+    QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier); // Edit > Cut
+    EXPECT_EQ(line(), "ad");
+    EXPECT_EQ(clipboardBytes(), QByteArray("bc"));
+    EXPECT_EQ(c->Edit1->selLength(), 0);
+    EXPECT_EQ(c->Edit1->cursorPosition(), 1);
+    EXPECT_EQ(c->Xlen->text(), u"2"_s);
+
+    // Select All from the menu bar's item, with the focus elsewhere: the line takes it.
+    c->Favorites->setFocus();
+    c->SelectAll1->trigger();
+    EXPECT_TRUE(c->Edit1->hasFocus());
+    EXPECT_EQ(c->Edit1->selStart(), 0);
+    EXPECT_EQ(c->Edit1->selLength(), 2);
+    QTest::keyClick(c->Edit1, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(line(), "");
+    EXPECT_EQ(clipboardBytes(), QByteArray("ad"));
 }
 
 TEST_F(CommandsTest, AutocorrectSwitchesOnlyTheCheck) {

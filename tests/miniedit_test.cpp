@@ -190,6 +190,24 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     EXPECT_EQ(logical(), "\xF9\xEC\xE5\xED 12");
 }
 
+TEST_F(MiniEditTest, SelectAllMarksTheWholeViewAndCutLeavesItAlone) {
+    expand();
+    enterLine("\xF9\xEC\xE5\xED");
+    enterLine("ab");
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
+    mc->HebMemo->setFocus();
+    const std::string before = view();
+    QTest::keyClick(mc->HebMemo, Qt::Key_A, Qt::ControlModifier); // Edit > Select All
+    EXPECT_EQ(mc->HebMemo->selectionStart(), 0);
+    EXPECT_EQ(mc->HebMemo->selectionLength(), static_cast<std::int64_t>(before.size()));
+    QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboardBytes(), QByteArray::fromStdString(before));
+    QTest::keyClick(mc->HebMemo, Qt::Key_X, Qt::ControlModifier); // the view cannot be cut
+    EXPECT_EQ(view(), before);
+    EXPECT_EQ(c->Edit1->selLength(), 0); // nor is the line touched
+}
+
 TEST_F(MiniEditTest, TypingIntoTheView) {
     expand();
     useEnglishKeyboard();

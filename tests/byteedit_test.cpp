@@ -125,6 +125,34 @@ TEST(ByteEditText, DrawsWhatAFreshFieldDraws) {
     }
 }
 
+// The places of the byte boundaries after edits anywhere in a long line, in a proportional
+// font (in a fixed one every stale place would still be right): what a field given the whole
+// line at once has, also far right of the edit and across the blocks the field keeps them by.
+TEST(ByteEditText, BoundariesAfterEditsAreThoseOfAFreshField) {
+    QRandomGenerator random(29);
+    QFont font(QStringLiteral("Web Hebrew Sans"));
+    font.setPixelSize(15);
+    ByteEdit edited;
+    edited.setFont(font);
+    edited.setText(randomBytes(random, 1200));
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(step);
+        const int n = edited.textSize();
+        const int at = int(random.bounded(n + 1));
+        const int removed = int(random.bounded(std::min(n - at, 300) + 1));
+        edited.writeText(at, removed, randomBytes(random, int(random.bounded(300))));
+        ByteEdit fresh;
+        fresh.setFont(font);
+        fresh.setText(edited.text());
+        const qreal left = edited.xOfIndex(0), freshLeft = fresh.xOfIndex(0);
+        for (int i = 0; i <= edited.textSize(); i += 1 + int(random.bounded(9))) {
+            ASSERT_DOUBLE_EQ(edited.xOfIndex(i) - left, fresh.xOfIndex(i) - freshLeft)
+                << "byte " << i << " of " << edited.textSize() << ", edit at " << at;
+            ASSERT_EQ(edited.indexAt(edited.xOfIndex(i) + 0.4), i);
+        }
+    }
+}
+
 // What keys draw: after every key the window shows exactly what the field draws afresh, in
 // a proportional font and a fixed one, with the line shorter and longer than the field.
 TEST(ByteEdit, WhatAKeyDrawsIsWhatTheFieldDrawsAfresh) {

@@ -82,6 +82,20 @@ TEST(GapText, BytesFromItsOwnTextAreWrittenAsTheyWere) {
         t.replace(1, 0, again);
         expectHolds(t, model);
     }
+    // A narrow gap that moves far past its own width to take bytes of the text's own.
+    GapText t;
+    std::string model;
+    for (int i = 0; i < 100; ++i) model += static_cast<char>('A' + i % 50);
+    t.replace(0, 0, model);
+    const std::string filler(62, 'y');
+    t.replace(100, 0, filler); // the spare room is 64 bytes: 2 are left
+    model += filler;
+    for (const std::size_t at : {std::size_t{0}, std::size_t{40}, std::size_t{150}}) {
+        const std::string_view own(t.contiguous(at + 5, at + 12), 7);
+        model.replace(at, 7, std::string(own));
+        t.replace(at, 7, own);
+        expectHolds(t, model);
+    }
 }
 
 TEST(GapText, EqualsIsFalsePastTheEnd) {

@@ -462,12 +462,6 @@ void MiniEditModel::feed(std::string_view visualLine) {
     replace(text_.size(), 0, line);
 }
 
-void MiniEditModel::insertAt(std::int64_t logicalOffset, std::string_view bytes) {
-    const auto pos = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(logicalOffset, 0, toSigned(text_.size())));
-    replace(pos, 0, bytes); // bytes from this model's own text are copied by the text
-}
-
 void MiniEditModel::insertTaken(std::int64_t logicalOffset, std::string&& bytes) {
     if (bytes.empty()) return;
     const auto pos = static_cast<std::size_t>(

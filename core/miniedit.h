@@ -108,9 +108,8 @@ public:
     // continuing the last line.
     void feed(std::string_view visualLine);
 
-    // Paste: the bytes go in unchanged before `logicalOffset` (clamped to the text).
-    void insertAt(std::int64_t logicalOffset, std::string_view bytes);
-    // As insertAt, the bytes given up once the text holds them, before the lines are wrapped.
+    // Paste: the bytes go in unchanged before `logicalOffset` (clamped to the text), and are
+    // given up once the text holds them, before the lines are wrapped.
     void insertTaken(std::int64_t logicalOffset, std::string&& bytes);
 
     struct TypeResult {

@@ -140,12 +140,10 @@ PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField 
     }
     std::u16string text;
     bool controls = false;
-    pasted.status = decodeText(data, text, pasted.unicodeHebrew, controls);
+    bool hebrew = false; // Unicode Hebrew letters: the text came in reading order
+    pasted.status = decodeText(data, text, hebrew, controls);
     std::string().swap(data); // the UTF-8 is no longer needed
-    if (pasted.status != PastedText::Status::Ok) {
-        pasted.unicodeHebrew = false;
-        return pasted;
-    }
+    if (pasted.status != PastedText::Status::Ok) return pasted;
     applyFieldRule(text, field, pasted.nulsDropped, pasted.breaksChanged);
     // The line shows the text as a right-to-left paragraph shows it, the controls applied;
     // elsewhere they are left out.
@@ -154,7 +152,7 @@ PastedText pasteForField(std::string&& data, PasteEncoding encoding, PasteField 
         pasted.bytes.push_back(
             static_cast<char>(isUnicodeHebrewLetter(c) ? letterOfUnicode(c) : c));
     };
-    if (field == PasteField::Line && (pasted.unicodeHebrew || controls)) {
+    if (field == PasteField::Line && (hebrew || controls)) {
         forEachShown(text, Paragraph::RightToLeft, put);
         return pasted;
     }

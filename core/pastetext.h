@@ -34,8 +34,7 @@ struct PastedText {
         NoWebHebrewForm, // a character has no 8-bit Web Hebrew form
     };
     Status status = Status::Ok;
-    std::string bytes;          // for the field; empty unless Ok
-    bool unicodeHebrew = false; // Unicode text with Hebrew letters, so it came in reading order
+    std::string bytes; // for the field; empty unless Ok
     std::size_t nulsDropped = 0;
     // The line: breaks that became a space (not those dropped at the end). The Mini-edit: lone
     // CR or LF made into CR LF.

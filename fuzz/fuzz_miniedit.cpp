@@ -5,7 +5,7 @@
 // Input: byte 0 the default advance, byte 1 the view width, byte 2 the number of advance
 // overrides, two bytes per override (byte value, advance); the rest drives the steps.
 #include "core/miniedit.h"
-#include "core/miniedit_check.h"
+#include "tests/miniedit_check.h"
 
 #include <algorithm>
 #include <array>
@@ -117,15 +117,14 @@ void Run::step(FuzzedDataProvider& in) {
     case 3: {
         const std::int64_t at = offsetFrom(in, size());
         const std::string bytes = textFrom(in, 256);
-        if (fits(bytes.size())) model_.insertAt(at, bytes);
+        if (fits(bytes.size())) model_.insertTaken(at, std::string(bytes));
         break;
     }
     case 4: { // paste of a piece of the model's own text
         const std::int64_t at = offsetFrom(in, size());
         const std::size_t from = in.ConsumeIntegralInRange<std::size_t>(0, size());
         const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, size() - from);
-        if (fits(count))
-            model_.insertAt(at, std::string_view(model_.logical()).substr(from, count));
+        if (fits(count)) model_.insertTaken(at, model_.logical().substr(from, count));
         break;
     }
     case 5: type(in); break;

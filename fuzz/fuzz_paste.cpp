@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const PasteField field : {PasteField::Line, PasteField::MiniEdit}) {
         const PastedText bytes = pasteForField(std::string(input), PasteEncoding::Bytes, field);
-        check(bytes.status == PastedText::Status::Ok && !bytes.unicodeHebrew);
+        check(bytes.status == PastedText::Status::Ok);
         check(bytes.nulsDropped == count(input, '\0'));
         const std::string& out = bytes.bytes;
         check(out.find('\0') == std::string::npos);
@@ -104,7 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool hebrew = std::any_of(input.begin(), input.end(), [](char c) {
             return static_cast<unsigned char>(c) >= 0xE0 && static_cast<unsigned char>(c) <= 0xFA;
         });
-        check(unicode.unicodeHebrew == hebrew);
         check(unicode.bytes ==
               (field == PasteField::Line && hebrew ? shownRightToLeft(bytes.bytes) : bytes.bytes));
 

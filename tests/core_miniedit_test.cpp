@@ -1,5 +1,5 @@
 #include "core/miniedit.h"
-#include "core/miniedit_check.h"
+#include "tests/miniedit_check.h"
 
 #include <gtest/gtest.h>
 
@@ -422,16 +422,16 @@ TEST(MiniEditFeed, JoinsLinesToTheEnd) {
 
 TEST(MiniEditPaste, InsertsUnchangedBeforeTheOffset) {
     MiniEditModel m = model("abc");
-    m.insertAt(3, "xy");
+    m.insertTaken(3, "xy");
     EXPECT_EQ(m.logical(), "abcxy");
     EXPECT_EQ(m.view(), "yxcba\r\n");
     EXPECT_EQ(m.mapViewCaret(3), (Caret{0, 2}));
 
-    m.insertAt(99, "\r\n");
-    m.insertAt(-4, std::string("\0\r", 2));
+    m.insertTaken(99, "\r\n");
+    m.insertTaken(-4, std::string("\0\r", 2));
     EXPECT_EQ(m.logical(), std::string("\0\rabcxy\r\n", 9));
     EXPECT_EQ(m.lineCount(), 1u);
-    m.insertAt(2, m.logical()); // its own text
+    m.insertTaken(2, std::string(m.logical())); // its own text
     EXPECT_EQ(m.logical(), std::string("\0\r\0\rabcxy\r\nabcxy\r\n", 18));
     EXPECT_TRUE(consistent(m, unitWidth));
 }
@@ -444,7 +444,7 @@ TEST(MiniEditClear, TableStaysUntilTheNextChange) {
     EXPECT_EQ(m.lineCount(), 2u);
     EXPECT_EQ(starts(m), (std::vector<std::int64_t>{0, 5, 9}));
     m.setLogical(""); // the same text: no change
-    m.insertAt(0, "");
+    m.insertTaken(0, "");
     m.feed("");
     EXPECT_EQ(m.logical(), "\r\n");
     EXPECT_EQ(m.lineCount(), 1u);
@@ -524,8 +524,8 @@ TEST(MiniEditModel, RandomEditsMatchAFreshBuild) {
         } else if (op < 14) {
             m.type(caret, 8, 0, flag);
         } else if (op < 16) {
-            m.insertAt(static_cast<std::int64_t>(below(m.logical().size() + 3)) - 1,
-                       randomText(25));
+            m.insertTaken(static_cast<std::int64_t>(below(m.logical().size() + 3)) - 1,
+                          randomText(25));
         } else if (op < 18 || m.logical().size() > 2000) {
             std::string text = m.logical();
             const std::size_t from = below(text.size() + 1);
@@ -571,7 +571,7 @@ TEST(MiniEditModel, LongRunsOfLinesComeAndGo) {
             break;
         }
         case 1:
-            m.insertAt(std::int64_t(below(4) == 0 ? 0 : below(size + 1)), lines(below(1500)));
+            m.insertTaken(std::int64_t(below(4) == 0 ? 0 : below(size + 1)), lines(below(1500)));
             break;
         case 2: m.feed(lines(below(40))); break;
         default: {

@@ -45,14 +45,12 @@ TEST(Paste, UnicodeText) {
     const std::string shalom2026 = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 2026";
     PastedText line = pasteForField(std::string(shalom2026), PasteEncoding::Utf8, PasteField::Line);
     EXPECT_EQ(line.bytes, "2026 \xED\xE5\xEC\xF9");
-    EXPECT_TRUE(line.unicodeHebrew);
     PastedText mini =
         pasteForField(std::string(shalom2026), PasteEncoding::Utf8, PasteField::MiniEdit);
     EXPECT_EQ(mini.bytes, "\xF9\xEC\xE5\xED 2026");
     // Latin-1 letters as two-byte UTF-8; NUL and a line break under the rule.
     line = pasteForField(bytes("caf\xC3\xA9\0\nx", 8), PasteEncoding::Utf8, PasteField::Line);
     EXPECT_EQ(line.bytes, "caf\xE9 x");
-    EXPECT_FALSE(line.unicodeHebrew);
     EXPECT_EQ(line.nulsDropped, 1u);
 
     // Refused whole: not UTF-8, or a character with no Web Hebrew form.

@@ -9,12 +9,12 @@
 #include "controls.h"
 #include "core/inifile.h"
 #include "core/miniedit.h"
-#include "core/miniedit_check.h"
 #include "core/phrasefile.h"
 #include "core/webhebrew.h"
 #include "errorreport.h"
 #include "miniedit/Expand.h"
 #include "platform.h"
+#include "tests/miniedit_check.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -370,7 +370,7 @@ qreal ByteEdit::contentWidth() const {
     return std::max(1, width() - 2 * (kFrame + kMargin));
 }
 
-qreal ByteEdit::offset(int index) const {
+qreal ByteEdit::xFromLeftEnd(int index) const {
     const int block = index / kBlock;
     knowBlocksTo(block);
     return blockX_[static_cast<std::size_t>(block)] + widthOfText(block * kBlock, index);
@@ -407,7 +407,7 @@ int ByteEdit::boundaryAtOrBefore(qreal x, qreal& at) const {
 }
 
 qreal ByteEdit::xOfIndex(int index) const {
-    return contentLeft() - scroll_ + offset(std::clamp(index, 0, textSize()));
+    return contentLeft() - scroll_ + xFromLeftEnd(std::clamp(index, 0, textSize()));
 }
 
 int ByteEdit::indexAt(qreal x) const {
@@ -422,7 +422,7 @@ int ByteEdit::indexAt(qreal x) const {
 void ByteEdit::ensureCaretVisible() {
     const qreal w = contentWidth();
     const qreal total = lineWidth();
-    const qreal cx = offset(cursor_);
+    const qreal cx = xFromLeftEnd(cursor_);
     if (total <= w) {
         scroll_ = 0;
         return;

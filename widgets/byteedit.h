@@ -108,7 +108,8 @@ private:
     void replaceRange(int start, int length, const QByteArray& bytes, int caretAfter);
     void replaceBytes(int start, int removed, const QByteArray& bytes);
     void textChanged();
-    qreal offset(int index) const; // x of the boundary left of byte `index`, from the left end
+    qreal
+    xFromLeftEnd(int index) const; // x of the boundary left of byte `index`, from the left end
     void knowBlocksTo(int block) const;
     // The last boundary at or left of x (from the left end), and its x.
     int boundaryAtOrBefore(qreal x, qreal& at) const;

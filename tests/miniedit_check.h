@@ -2,7 +2,7 @@
 // and the soak run.
 #pragma once
 
-#include "miniedit.h"
+#include "core/miniedit.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "miniedit_check.h"
+#include "tests/miniedit_check.h"
 
 namespace zemba {
 

@@ -1,5 +1,7 @@
 #include "miniedit.h"
 
+#include "sharedends.h"
+
 #include "webhebrew.h"
 
 #include <algorithm>
@@ -407,16 +409,12 @@ void MiniEditModel::replace(std::size_t pos, std::size_t count, std::string_view
 }
 
 void MiniEditModel::setLogical(std::string text) {
-    const std::size_t size = text_.size();
     // Only the bytes between the common beginning and the common end changed.
-    const std::size_t shorter = std::min(text.size(), size);
-    std::size_t head = 0;
-    while (head < shorter && text[head] == text_[head]) ++head;
-    if (head == text.size() && head == size) return; // the same text
-    std::size_t tail = 0;
-    while (tail < shorter - head && text[text.size() - 1 - tail] == text_[size - 1 - tail]) ++tail;
-    const std::size_t newTo = text.size() - tail;
-    replace(head, size - tail - head, std::string_view(text).substr(head, newTo - head));
+    const auto shared = sharedEnds(text_, text);
+    if (!shared) return; // the same text
+    const auto [head, tail] = *shared;
+    replace(head, text_.size() - tail - head,
+            std::string_view(text).substr(head, text.size() - tail - head));
 }
 
 void MiniEditModel::clear() {

@@ -1,5 +1,7 @@
 #include "accessible.h"
 
+#include "core/sharedends.h"
+
 #include "bytecombo.h"
 #include "bytefield.h"
 #include "bytelabel.h"
@@ -242,19 +244,6 @@ QString readingOfLines(const QList<QByteArray>& lines) {
 }
 
 namespace {
-
-// How many characters two texts share at their start, and then at their end; nullopt where
-// they are the same.
-template <typename Text>
-std::optional<std::pair<std::size_t, std::size_t>> sharedEnds(const Text& before, const Text& now) {
-    const std::size_t shorter = std::min(now.size(), before.size());
-    std::size_t head = 0, tail = 0;
-    while (head < shorter && now[head] == before[head]) ++head;
-    if (head == now.size() && head == before.size()) return std::nullopt;
-    while (tail < shorter - head && now[now.size() - 1 - tail] == before[before.size() - 1 - tail])
-        ++tail;
-    return std::pair(head, tail);
-}
 
 // Tells of the change from `before` to `now`, texts that start at `at` in the field's reading:
 // the part between what the two share at either end.

@@ -1,5 +1,7 @@
 #include "byteedit.h"
 
+#include "core/sharedends.h"
+
 #include "clipboard.h"
 #include "core/pastetext.h"
 #include "core/webhebrew.h"
@@ -73,15 +75,11 @@ QByteArray ByteEdit::midText(int start, int length) const {
 
 void ByteEdit::setText(const QByteArray& text) {
     // Only the part between what the two texts have in common at either end changes.
-    const int n = textSize();
-    const auto m = static_cast<int>(text.size());
-    const int shorter = std::min(n, m);
-    int head = 0;
-    while (head < shorter && text[head] == byteAt(head)) ++head;
-    if (head == n && n == m) return; // an equal text: nothing happens
-    int tail = 0;
-    while (tail < shorter - head && text[m - 1 - tail] == byteAt(n - 1 - tail)) ++tail;
-    replaceBytes(head, n - head - tail, text.sliced(head, m - head - tail));
+    const auto shared = sharedEnds(text_, text);
+    if (!shared) return; // an equal text: nothing happens
+    const int head = static_cast<int>(shared->first), tail = static_cast<int>(shared->second);
+    replaceBytes(head, textSize() - head - tail,
+                 text.sliced(head, static_cast<int>(text.size()) - head - tail));
     joined_ = text; // what text() would join: shared, not copied
     anchor_ = cursor_ = 0;
     scroll_ = 0;

@@ -98,6 +98,25 @@ TEST_F(CommandsTest, CopySelCopiesTheSelectionOnly) {
     EXPECT_EQ(clipboardBytes(), QByteArray("\xFA\xE9"));
 }
 
+// An access key acts at once, in the order the keys came: a letter typed 20 ms after Alt+C goes
+// into the emptied line, and one typed 20 ms after Alt+Y is not in the copy.
+TEST_F(CommandsTest, AccessKeysActBeforeTheKeysTypedAfterThem) {
+    useEnglishLanguage(); // letters go in as typed
+    setLine("abc", 3);
+    QTest::keyClick(c->Edit1, Qt::Key_C, Qt::AltModifier); // Clear
+    QTest::qWait(20);
+    QTest::keyClick(c->Edit1, Qt::Key_X);
+    QTest::qWait(200); // longer than any animated click
+    EXPECT_EQ(line(), "x");
+    QTest::keyClick(c->Edit1, Qt::Key_Y, Qt::AltModifier); // Copy All
+    QTest::qWait(20);
+    QTest::keyClick(c->Edit1, Qt::Key_Z);
+    QTest::qWait(200);
+    EXPECT_EQ(clipboardBytes(), "x");
+    EXPECT_EQ(line(), "xz");
+    EXPECT_FALSE(c->CopyAll->isDown()); // the press was shown, and is over
+}
+
 TEST_F(CommandsTest, JustifyPadsToTheWidthOnce) {
     c->Justify->click();
     EXPECT_EQ(line(), QByteArray(67, ' ') + "\xFA\xE9\xF8\xE1\xF2");

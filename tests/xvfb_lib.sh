@@ -218,9 +218,8 @@ expect_copy() { # what expected-hex keys...
 }
 
 # Paste Fav goes through the clipboard: its own copy of the phrase is the first change the test
-# sees, before a copy command clicked after it has run (a button's access key clicks it a moment
-# later). Presses the keys, the last of them Copy Rev (Alt+R), and waits for the clipboard to
-# hold the reversed phrase, which differs from the phrase itself: only then has everything the
+# sees, before a copy command pressed after it has run. Presses the keys, the last of them Copy
+# Rev (Alt+R), and waits for the clipboard to hold the reversed phrase, which differs from the phrase itself: only then has everything the
 # keys do been done, the focus Copy Rev gives back to the line included.
 expect_pasted_phrase() { # what phrase-hex keys...
     local what=$1 want="" byte end
@@ -237,9 +236,7 @@ expect_pasted_phrase() { # what phrase-hex keys...
     done
 }
 
-# Clear (Alt+C), and waits until it is done. A button's access key clicks it a moment later, once
-# the button has been shown pressed, so keys sent at once would reach the line before it is
-# cleared; Copy All, clicked the same way after it, shows the line empty.
+# Clear (Alt+C), and waits until it is done: Copy All, clicked after it, shows the line empty.
 clear_line() { expect_copy "the line after Clear" "" alt+c alt+y; }
 
 # Answers the program's message boxes for a few seconds; prints how many there were. It watches

@@ -2,8 +2,11 @@
 
 #include "core/convert.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
+#include <QShortcutEvent>
 #include <QStringDecoder>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -144,7 +147,41 @@ void reportError(const std::exception& error) {
     deliver(MessageKind::Error, messageText(withFullStop(error.what()).c_str()));
 }
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+// A button's access key acts at once, before the keys typed after it: the toolkit's own
+// animated click fires the button a tenth of a second later, after a fast typist's next
+// letter (which Clear would then wipe, or a copy take in). The press is shown afterwards for
+// as long as the toolkit shows it. An access key that several buttons share is left to the
+// toolkit, which moves the focus among them. It watches the whole application, after the
+// toolkit's own watchers (a menu bar that saw Alt go down learns from the shortcut that Alt
+// was not pressed alone).
+class AccessKeysAtOnce : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut) return false;
+        auto* button = qobject_cast<QAbstractButton*>(receiver);
+        const auto* shortcut = static_cast<const QShortcutEvent*>(event);
+        if (!button || shortcut->isAmbiguous() || shortcut->key() != button->shortcut() ||
+            !button->isEnabled())
+            return false;
+        button->click();
+        if (button->isVisible() && !button->isCheckable()) {
+            button->setDown(true);
+            QTimer::singleShot(100, button, [button] { button->setDown(false); });
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    installEventFilter(new AccessKeysAtOnce(this));
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     const ReportsAfterEvent scope(isWindowSystemEvent(event->type()));

@@ -14,7 +14,7 @@ namespace zemba {
 
 namespace {
 
-constexpr char16_t kLrm = 0x200E, kRlm = 0x200F, kRlo = 0x202E, kPdf = 0x202C;
+constexpr char16_t kLrm = 0x200E, kRlm = 0x200F, kRle = 0x202B, kRlo = 0x202E, kPdf = 0x202C;
 // The longest line whose marks are checked one by one.
 constexpr std::size_t kMarksPruned = 1024;
 
@@ -78,6 +78,23 @@ std::u16string forcedOrder(std::u16string_view visual) {
     // Characters read right to left are mirrored when shown: stored as their mirrors.
     for (char16_t& c : reversed) c = static_cast<char16_t>(u_charMirror(c));
     return joined({std::u16string_view(&kRlm, 1), {&kRlo, 1}, reversed, {&kPdf, 1}});
+}
+
+// Shown as `visual` in a left-to-right paragraph too, as many receivers lay out text (a web
+// page's text field without a direction, code editors, many forms): where the reading shows
+// otherwise there (a Latin word or a number at the start of the reading lands on the left,
+// punctuation at the end on the right), it is held in a right-to-left embedding, which such a
+// paragraph lays out as a right-to-left paragraph would. A receiver that takes the
+// direction from the text still finds it in the first strong character inside.
+std::u16string heldInEveryParagraph(std::u16string logical, std::u16string_view visual) {
+    if (showsAs(logical, visual, Paragraph::LeftToRight)) return logical;
+    // Spaces at the end of a line go to the paragraph's own direction whatever holds them: a
+    // right-to-left mark after them keeps them inside.
+    const std::u16string_view rle(&kRle, 1), pdf(&kPdf, 1), rlm(&kRlm, 1);
+    for (const auto& held : {joined({rle, logical, pdf}), joined({rle, logical, rlm, pdf})})
+        if (showsEverywhere(held, visual) && showsAs(held, visual, Paragraph::LeftToRight))
+            return held;
+    return logical; // not expected: the right-to-left receivers are served as before
 }
 
 } // namespace
@@ -180,12 +197,12 @@ std::u16string readingOrderOf(std::string_view visualBytes) {
                 fewer.erase(i, 1);
                 if (showsEverywhere(fewer, visual)) logical = std::move(fewer);
             }
-            return logical;
+            return heldInEveryParagraph(std::move(logical), visual);
         }
     }
     std::u16string logical = read(UBIDI_REORDER_INVERSE_LIKE_DIRECT);
-    if (showsEverywhere(logical, visual)) return logical;
-    return forcedOrder(visual);
+    if (showsEverywhere(logical, visual)) return heldInEveryParagraph(std::move(logical), visual);
+    return heldInEveryParagraph(forcedOrder(visual), visual);
 }
 
 ReadingText::ReadingText(std::string_view visualBytes) {

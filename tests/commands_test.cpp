@@ -258,7 +258,10 @@ TEST_F(CommandsTest, CopyUnicodeGivesTheLineInReadingOrder) {
     setLine("\xED\xEC\xE5\xF2 abc 12 \xED\xE5\xEC\xF9", 0);
     c->Edit1->setSelection(0, 3);
     c->CopyUnicode1->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("שלום abc 12 עולם"));
+    // Held in a right-to-left embedding: a left-to-right paragraph would show the Latin run
+    // on the right.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QString::fromUtf8("\u202Bשלום abc 12 עולם\u202C"));
     setLine({}, 0);
     c->CopyUnicode1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u""_s);
@@ -330,7 +333,7 @@ TEST_F(CommandsTest, EveryLetterPastesAndCopiesAsUnicode) {
     setLine({}, 0);
     c->Paste1->trigger();
     EXPECT_EQ(line(), "AZaz 0123456789 " + shown);
-    EXPECT_EQ(copiedUnicode(), text);
+    EXPECT_EQ(copiedUnicode(), u'\u202B' + text + u'\u202C');
     EXPECT_TRUE(messages.empty());
 }
 

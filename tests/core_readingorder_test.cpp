@@ -1,7 +1,7 @@
 // The reading order of Copy Unicode and Unicode paste, checked against an independent
 // implementation of the bidirectional algorithm: GNU FriBidi must show what Copy Unicode gives
-// exactly as Zemba shows the line, with the paragraph right to left and with its direction
-// taken from the text.
+// exactly as Zemba shows the line, with the paragraph right to left, left to right, and with
+// its direction taken from the text.
 #include "core/pastetext.h"
 #include "core/readingorder.h"
 
@@ -47,12 +47,14 @@ std::u16string fribidiShows(const std::u16string& text, FriBidiParType direction
     return withoutControls(shown);
 }
 
-// Shown as the line in both kinds of program: paragraph right to left, and from the text.
+// Shown as the line in every kind of program: paragraph right to left, left to right, and
+// from the text.
 ::testing::AssertionResult showsEverywhereAs(const std::u16string& copied,
                                              std::string_view visual) {
     const std::u16string line = unicodeOfBytes(visual);
-    for (const auto& [direction, name] : {std::pair{FRIBIDI_PAR_RTL, "right to left"},
-                                          std::pair{FRIBIDI_PAR_ON, "from the text"}}) {
+    for (const auto& [direction, name] :
+         {std::pair{FRIBIDI_PAR_RTL, "right to left"}, std::pair{FRIBIDI_PAR_LTR, "left to right"},
+          std::pair{FRIBIDI_PAR_ON, "from the text"}}) {
         if (fribidiShows(copied, direction) != line)
             return ::testing::AssertionFailure()
                    << "shown " << name << " as '" << toUtf8(fribidiShows(copied, direction))
@@ -129,10 +131,16 @@ TEST(ReadingOrder, CopiesShowAsTheLineEverywhere) {
 }
 
 TEST(ReadingOrder, MarksOnlyWhereNeeded) {
-    // A plain Hebrew line needs none; one read from Latin starts with a right-to-left mark;
-    // a line without Hebrew is copied as it stands.
-    EXPECT_EQ(toUtf8(readingOrderOf(wh("123 םולש"))), "שלום 123");
-    EXPECT_EQ(readingOrderOf(wh("2026 (םולש) Qt 6")).front(), u'\u200F');
+    // A plain Hebrew line needs none, nor one that a left-to-right paragraph shows the same;
+    // one that such a paragraph would show otherwise is held in a right-to-left embedding, and
+    // one read from Latin starts with a right-to-left mark inside it; a line without Hebrew is
+    // copied as it stands.
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("םולש"))), "שלום");
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("םלוע םולש"))), "שלום עולם");
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("!םולש"))), "\u202Bשלום!\u202C");
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("\"!םלוע ,םולש\""))), "\u202B\"שלום, עולם!\"\u202C");
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("2026 (םולש) Qt 6"))), "\u202B\u200FQt 6 (שלום) 2026\u202C");
+    EXPECT_EQ(toUtf8(readingOrderOf(wh("  םולש "))), "\u202B שלום  \u200F\u202C");
     EXPECT_EQ(toUtf8(readingOrderOf("Hello")), "Hello");
     EXPECT_EQ(toUtf8(readingOrderOf("12:30")), "12:30");
 }

@@ -75,10 +75,10 @@ std::string nameOf(const std::string& path) {
 
 // The real file behind a path as a save reaches it: each link followed, unless it lies in a
 // folder that other users may change (`refused`, with `path` that link), or the links go round
-// in a loop (`loop`, with `path` still a link).
+// in a loop (`loop`, with `path` still a link). `followed` tells that a link was followed.
 struct RealFile {
     std::string path;
-    bool refused = false, loop = false;
+    bool refused = false, loop = false, followed = false;
 };
 
 RealFile realFileOf(const QString& given) {
@@ -96,6 +96,7 @@ RealFile realFileOf(const QString& given) {
         if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return real;
         target.resize(static_cast<std::size_t>(n));
         real.path = target.front() == '/' ? target : folder + "/" + target;
+        real.followed = true;
     }
     real.loop = true;
     return real;
@@ -103,8 +104,8 @@ RealFile realFileOf(const QString& given) {
 
 // Opens the folder at `path`, making each missing folder on the way (mode 0700, as the XDG
 // rules ask), one name at a time so that no call sees more than one name of it: a handle that
-// only finds the folder (O_PATH), or -1 with errno set.
-int openFolderMaking(const std::string& path) {
+// only finds the folder (O_PATH), or -1 with errno set. Without `make` nothing is made.
+int openFolderMaking(const std::string& path, bool make = true) {
     int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (std::size_t i = 0; fd >= 0 && i < path.size();) {
         std::size_t end = path.find('/', i);
@@ -113,7 +114,7 @@ int openFolderMaking(const std::string& path) {
         i = end + 1;
         if (name.empty() || name == ".") continue;
         int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT &&
+        if (next < 0 && errno == ENOENT && make &&
             (::mkdirat(fd, name.c_str(), 0700) == 0 || errno == EEXIST))
             next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const int error = errno;
@@ -180,8 +181,8 @@ ConfigFolder configFolder() {
             QStringLiteral("The folder for the options and favourite phrases, %1, is not safe: "
                            "other users may change what is in it (it is another user's, or its "
                            "group or others may write to it). Zemba follows no link in it, for "
-                           "reading or for saving; with chmod go-w on the folder it is safe "
-                           "again.")
+                           "reading or for saving, until it is yours alone to change "
+                           "(chmod go-w).")
                 .arg(QFile::decodeName(QByteArray::fromStdString(shortenedPath(bytes, 40))));
     return folder;
 }
@@ -403,7 +404,8 @@ SaveStatus replaceFile(const QString& path, const QByteArray& content) {
     const RealFile real = realFileOf(path);
     if (real.refused) return SaveStatus::LinkRefused;
     const std::string name = nameOf(real.path);
-    const int dir = openFolderMaking(folderOf(real.path));
+    // The folders on the way are made for the path as it was given, not where a link leads.
+    const int dir = openFolderMaking(folderOf(real.path), !real.followed);
     if (dir < 0) return SaveStatus::CannotCreate;
     // Everything from here is done in that folder by its handle, and the name is never
     // followed: a link put there since the look above is refused, and the rename that puts
@@ -467,7 +469,7 @@ FileLock::FileLock(const QString& path, int waitMs) {
     // The lock lies beside the file a save writes; a link it could not follow leaves the lock
     // beside the link, where that save is refused anyway.
     const RealFile real = realFileOf(path);
-    const int dir = openFolderMaking(folderOf(real.path));
+    const int dir = openFolderMaking(folderOf(real.path), !real.followed);
     if (dir < 0) {
         status_ = Status::NoFolder;
         return;

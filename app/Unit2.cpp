@@ -795,6 +795,7 @@ void THMain::LoadFavourites() {
 }
 
 void THMain::SaveFavourites() {
+    if (favourites_.path().isEmpty()) return; // nowhere to save, as said at start-up
     // The save may bring phrases another Zemba saved: the list shows them, the write failing
     // or not.
     PhraseRun list = ui_->Favorites->phraseRun();

@@ -16,6 +16,7 @@
 #include "dialogs/Unit3.h"
 #include "dialogs/Unit4.h"
 #include "errorreport.h"
+#include "favourites.h"
 #include "filestore.h"
 #include "formmetrics.h"
 #include "miniedit/Expand.h"
@@ -252,8 +253,11 @@ void THMain::FormCreate() {
         const FileLocations files = deriveFileLocations(ui_->me->text().toStdString());
         ui_->fhand->setText(placeFile(QString::fromStdString(files.favourites)));
         ui_->IniFile->setText(placeFile(QString::fromStdString(files.options)));
+        const ConfigFolder folder = configFolder();
         if (ui_->IniFile->text().isEmpty() || ui_->fhand->text().isEmpty())
-            reportError(configFolder().problem);
+            reportError(folder.problem);
+        else if (!folder.unsafe.isEmpty())
+            reportError(folder.unsafe);
 
         ui_->Fontlist->clear();
         QStringList families = QFontDatabase::families();
@@ -692,6 +696,8 @@ void THMain::SaveOptions() {
     // The keys are written into the file as it is now, so lines of its own stay as they were;
     // the whole file is then replaced at once.
     // A file that cannot be read in full is left as it is: writing it would lose its lines.
+    // Another Zemba's save of the file waits until this one's is done, and the other way round.
+    const SaveLock lock(optionsPath(), "Unable to write to %1");
     IniText ini;
     const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
     if (file.status != ReadStatus::Read && file.status != ReadStatus::Missing)
@@ -736,7 +742,8 @@ void THMain::LoadOptions() {
     const FileRead file = readRegularFile(optionsPath(), kOptionsReadLimit);
     if (file.status == ReadStatus::Read) {
         ini = IniText(file.content.toStdString());
-    } else if (file.status == ReadStatus::NotRegular || file.status == ReadStatus::TooLarge) {
+    } else if (file.status == ReadStatus::NotRegular || file.status == ReadStatus::TooLarge ||
+               file.status == ReadStatus::LinkRefused) {
         reportError(
             QStringLiteral("Cannot open file ") + shownPath(optionsPath()) +
             whyNotRead(file.status, kOptionsReadLimit) +
@@ -809,102 +816,41 @@ void THMain::JustifyLength1Click() {
 // ------------------------------------------------------------------------ favourite phrases
 
 void THMain::LoadFavourites() {
-    if (favouritesPath().isEmpty()) return;
-    favouritesStamp_ = fileStamp(favouritesPath());
-    const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
-    if (file.status == ReadStatus::Missing) return;
-    if (file.status != ReadStatus::Read) {
-        favouritesKept_ = QStringLiteral("it could not be read at start-up");
-        throw FileError(QStringLiteral("Cannot open file ") + shownPath(favouritesPath()) +
-                        whyNotRead(file.status, kPhrasesReadLimit));
-    }
-    PhraseRun phrases = loadPhraseRun(
-        std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
-    const struct {
-        std::size_t leftOut, firstLeftOut;
-    } load = {phrases.leftOut, phrases.firstLeftOut};
-    // Lines ended by LF or CR alone grow by a byte each when the list writes them: a file
-    // that would then pass the limit is shown, and kept as it is.
-    const bool tooLargeToWrite = phrases.fileSize() > kPhraseFileLimit;
-    favouritesBase_ = file.content;
-    ui_->Favorites->setPhrases(std::move(phrases));
-    if (tooLargeToWrite) {
-        favouritesKept_ = QStringLiteral("written with CR LF line ends it would be larger than "
-                                         "%1 MB")
-                              .arg(kPhraseFileLimit >> 20);
-        reportError(QStringLiteral("The favourites file ") + shownPath(favouritesPath()) +
-                    QStringLiteral(" would be larger than %1 MB once saved with CR LF line ends. "
-                                   "The list shows its phrases, and the file is kept as it is.")
-                        .arg(kPhraseFileLimit >> 20));
-    } else if (load.leftOut > 0) {
-        // A phrase that long is refused when it is added; the file keeps it.
-        favouritesKept_ = QStringLiteral("it holds lines longer than the list takes");
-        // One pass of arg() each: a path may hold "%1" itself.
-        const QString n = QString::number(load.leftOut), first = QString::number(load.firstLeftOut);
-        const QString which =
-            load.leftOut == 1
-                ? QStringLiteral("line %1 of %2 is").arg(first, shownPath(favouritesPath()))
-                : QStringLiteral("%1 lines of %2, the first being line %3, are")
-                      .arg(n, shownPath(favouritesPath()), first);
-        reportError(QStringLiteral("Unable to insert a line: %1 longer than %2 bytes. The list "
-                                   "leaves %3 out, and the file is kept as it is.")
-                        .arg(which, QString::number(kPhraseLimit),
-                             load.leftOut == 1 ? QStringLiteral("it") : QStringLiteral("them")));
-    }
-}
-
-void THMain::mergeFavouritesOnDisk() {
-    const FileStamp now = fileStamp(favouritesPath());
-    if (now == favouritesStamp_ || !now.exists) return;
-    const FileRead file = readRegularFile(favouritesPath(), kPhrasesReadLimit);
-    if (file.status == ReadStatus::Missing) return;
-    const auto refuse = [this](const QString& why) {
-        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) + why +
-                        QStringLiteral("; it was changed since this Zemba read it, and is kept "
-                                       "as it is"));
-    };
-    if (file.status != ReadStatus::Read) refuse(whyNotRead(file.status, kPhrasesReadLimit));
-    const PhraseRun theirs = loadPhraseRun(
-        std::string_view(file.content.constData(), static_cast<std::size_t>(file.content.size())));
-    if (theirs.leftOut > 0) refuse(QStringLiteral(": it holds lines longer than the list takes"));
-    const PhraseRun base = loadPhraseRun(std::string_view(
-        favouritesBase_.constData(), static_cast<std::size_t>(favouritesBase_.size())));
-    PhraseRun merged = mergePhrases(base, ui_->Favorites->phraseRun(), theirs);
-    if (merged.fileSize() > kPhraseFileLimit)
-        refuse(QStringLiteral(": with the phrases added here it would be larger than %1 MB")
-                   .arg(kPhraseFileLimit >> 20));
-    if (merged == ui_->Favorites->phraseRun()) return;
-    // The phrase that was selected stays selected where it still is.
-    const QByteArray selected = ui_->Favorites->phrase(ui_->Favorites->currentIndex());
-    const bool hadSelection = ui_->Favorites->currentIndex() >= 0;
-    ui_->Favorites->setPhrases(std::move(merged));
-    int index = -1;
-    if (hadSelection) {
-        const PhraseRun& list = ui_->Favorites->phraseRun();
-        const std::string_view want(selected.constData(),
-                                    static_cast<std::size_t>(selected.size()));
-        for (std::size_t i = 0; i < list.size() && index < 0; ++i)
-            if (list.phrase(i) == want) index = static_cast<int>(i);
-    }
-    ui_->Favorites->setCurrentIndex(index);
+    favourites_ = FavouritesFile(favouritesPath());
+    QString warning;
+    ui_->Favorites->setPhrases(favourites_.load(warning));
+    if (!warning.isEmpty()) reportError(warning);
 }
 
 void THMain::SaveFavourites() {
-    if (favouritesPath().isEmpty()) return; // nowhere to save, as said at start-up
-    if (!favouritesKept_.isEmpty())
-        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) +
-                        QStringLiteral(": ") + favouritesKept_ +
-                        QStringLiteral(", so it is kept as it is"));
-    // Another instance may have saved the file since: what it added stays, what this one
-    // deleted goes.
-    mergeFavouritesOnDisk();
-    const QByteArray written = QByteArray::fromStdString(writePhrases(ui_->Favorites->phraseRun()));
-    if (written.size() > kPhrasesReadLimit)
-        throw FileError(QStringLiteral("Cannot create file ") + shownPath(favouritesPath()) +
-                        wouldPassReadLimit(kPhrasesReadLimit));
-    saveFile(favouritesPath(), written, {"Cannot create file %1", "Stream write error"});
-    favouritesBase_ = written;
-    favouritesStamp_ = fileStamp(favouritesPath());
+    if (favourites_.path().isEmpty()) return; // nowhere to save, as said at start-up
+    // The save may bring phrases another Zemba saved: the list shows them, the write failing
+    // or not.
+    PhraseRun list = ui_->Favorites->phraseRun();
+    try {
+        favourites_.save(list);
+    } catch (...) {
+        showFavourites(std::move(list));
+        throw;
+    }
+    showFavourites(std::move(list));
+}
+
+void THMain::showFavourites(PhraseRun&& list) {
+    if (list == ui_->Favorites->phraseRun()) return;
+    // The phrase that was selected stays selected where it still is.
+    const QByteArray selected = ui_->Favorites->phrase(ui_->Favorites->currentIndex());
+    const bool hadSelection = ui_->Favorites->currentIndex() >= 0;
+    ui_->Favorites->setPhrases(std::move(list));
+    int index = -1;
+    if (hadSelection) {
+        const PhraseRun& shown = ui_->Favorites->phraseRun();
+        const std::string_view want(selected.constData(),
+                                    static_cast<std::size_t>(selected.size()));
+        for (std::size_t i = 0; i < shown.size() && index < 0; ++i)
+            if (shown.phrase(i) == want) index = static_cast<int>(i);
+    }
+    ui_->Favorites->setCurrentIndex(index);
 }
 
 void THMain::AutosaveFavourites() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/phrasefile.h"
+#include "favourites.h"
 #include "miniedit/miniedithost.h"
 #include "platform.h"
 
@@ -126,8 +127,8 @@ private:
     void FavoritesChange();
     void SaveFavourites1Click();
     void AutosaveFavourites1Click();
-    // The list merged with what another instance saved since this one read or wrote the file.
-    void mergeFavouritesOnDisk();
+    // Shows `list` in place of the list shown, the selected phrase kept where it still is.
+    void showFavourites(PhraseRun&& list);
 
     // ---- The Mini-edit ----
     void CopytoTextwin();
@@ -146,13 +147,8 @@ private:
     std::unique_ptr<Ui::THMain> ui_; // the form, as Unit2.ui describes it
     // True while the previous character was placed right to left; shared with the Mini-edit.
     bool LastKeyHebrew = false;
-    // Why the favourites file is kept as it is; empty while it may be saved. A file that
-    // could not be read in full at start-up is never written over.
-    QString favouritesKept_;
-    // The favourites file as this instance last read or wrote it, and its stamp then: a file
-    // that changed since was saved by another instance, and is merged with.
-    QByteArray favouritesBase_;
-    FileStamp favouritesStamp_;
+    // The favourites file, read at start-up and saved as the list changes.
+    FavouritesFile favourites_;
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.
     bool lineCorrected_ = false;

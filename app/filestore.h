@@ -1,5 +1,6 @@
 // Reading and saving whole files. A save writes a new file beside the old one and then moves
-// it into place, so a failed save (a full disk, a crash) leaves the old file whole.
+// it into place, so a failed save (a full disk, a crash) leaves the old file whole; saves of one
+// file by several programs at once take turns under a lock.
 #pragma once
 
 #include "core/phrasefile.h"
@@ -43,10 +44,25 @@ struct SaveMessages {
     const char* writeFailed;  // writing it failed part-way
 };
 
-// Saves `content` as the file at `path`, creating its folder when missing. A link is written
-// through only to a regular file or to nothing; anything else at the path (a device, a named
-// pipe, a folder) is left alone and reported. After a save, temporary files of earlier saves
-// that were cut short are removed. Throws FileError.
+// Saves `content` as the file at `path`, creating its folder when missing (mode 0700). A link
+// is written through only to a regular file or to nothing, and never out of a folder that
+// other users may change; anything else at the path (a device, a named pipe, a folder) is left
+// alone and reported. A save makes no other file and removes none. Throws FileError.
 void saveFile(const QString& path, const QByteArray& content, const SaveMessages& messages);
+
+// How long a save waits for another program's save of the same file.
+inline constexpr int kSaveLockWaitMs = 1000;
+
+// The lock of a save of the file at `path`, held while it lives, around the read of the file as
+// it is, whatever is made of it, and the write: another Zemba's save of the same file waits, so
+// each save starts from the other's last. Throws FileError (`message`, "%1" the path) when the
+// lock is not had within kSaveLockWaitMs; then nothing is read or written.
+class SaveLock {
+public:
+    SaveLock(const QString& path, const char* message);
+
+private:
+    FileLock lock_;
+};
 
 } // namespace zemba

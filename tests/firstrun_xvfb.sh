@@ -3,7 +3,9 @@
 # fresh configuration folder: the program finds its own fonts (beside it in the build tree,
 # or in the installed shared font folder), shows no message, and the options file it writes
 # names its default font. The list of its fonts is kept in its own cache folder, never in
-# fontconfig's shared caches (the system's, the user's).
+# fontconfig's shared caches (the system's, the user's). The folders it makes for its files are
+# its user's alone (0700), and so is the options file (0600), under a umask that would let the
+# group write.
 set -u
 zemba=${1:?usage: firstrun_xvfb.sh path/to/zemba}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,7 +16,8 @@ fc-list : family 2>/dev/null | grep -q '^Web Hebrew' && fail "the system's Web H
 xvfb_start
 touch "$work/before"
 
-"$zemba" >"$work/out.log" 2>&1 &
+# XDG_CONFIG_HOME does not exist yet: the program makes it.
+(umask 002 && exec "$zemba") >"$work/out.log" 2>&1 &
 app=$!
 main=""
 end=$((SECONDS + $(wait_limit 30)))
@@ -32,6 +35,10 @@ wait_file "$ini" '^Font='
 expect_no_window Zemba 1 "a message box came up late"
 grep -q $'^Font=Web Hebrew Monospace\r$' "$ini" || fail "the options file names another font: $(grep Font= "$ini")"
 zemba_quit
+for made in "$XDG_CONFIG_HOME" "$XDG_CONFIG_HOME/zemba"; do
+    [ "$(stat -c %a "$made")" = 700 ] || fail "the folder $made was made $(stat -c %a "$made"), not 700"
+done
+[ "$(stat -c %a "$ini")" = 600 ] || fail "the options file was made $(stat -c %a "$ini"), not 600"
 
 # The fonts lie in the tree the program was run from: the build folder, or the installed one.
 tree=$(cd "$(dirname "$zemba")/.." && pwd)

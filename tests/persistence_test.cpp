@@ -13,11 +13,16 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <thread>
 
 using namespace zemba;
 using namespace zemba::testing;
@@ -263,7 +268,7 @@ TEST_F(OptionsFileTest, HostileFilesNeverStopTheStart) {
     }
 }
 
-TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
+TEST_F(OptionsFileTest, BytesComeBackAsRead) {
     // A byte-order mark from an editor is passed over and not written back; a value that is
     // no UTF-8 is saved as the bytes it was.
     restartWith("\xEF\xBB\xBF[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
@@ -272,19 +277,12 @@ TEST_F(OptionsFileTest, BytesComeBackAsReadAndTemporariesOfCutSavesGo) {
     EXPECT_TRUE(c->English1->isChecked());
     EXPECT_EQ(c->IniSize->text(), QString::fromLatin1("1\xE9"
                                                       "2"));
-    const QString dir = config.path() + u"/zemba/"_s;
-    writeAll(dir + u"ZEMBA.INI.a1B2c3"_s, "left by a save that was cut short");
-    writeAll(dir + u"ZEMBA.INI.bak"_s, "the user's own");
-    writeAll(dir + u"ZEMBA.FAV.x9Y8z7"_s, "the other file's");
     c->Save1->trigger();
     EXPECT_TRUE(messages.empty());
     const QByteArray saved = readAll(configFile("ZEMBA.INI"));
     EXPECT_TRUE(saved.startsWith("[Editor]\r\nKeyboard=English\r\nFontSize=1\xE9"
                                  "2\r\n"))
         << saved.toStdString();
-    EXPECT_FALSE(QFile::exists(dir + u"ZEMBA.INI.a1B2c3"_s));
-    EXPECT_TRUE(QFile::exists(dir + u"ZEMBA.INI.bak"_s));
-    EXPECT_TRUE(QFile::exists(dir + u"ZEMBA.FAV.x9Y8z7"_s));
 }
 
 TEST_F(OptionsFileTest, WindowBoundsFromTheFileKeepAUsableSize) {
@@ -696,6 +694,200 @@ TEST_F(FavouritesTest, PickingAPhraseGivesTheFieldTheFocus) {
     c->Favorites->activated(1);
     EXPECT_TRUE(c->Edit1->hasFocus());
     EXPECT_EQ(line(), QByteArray("\xFA\xE9\xF8\xE1\xF2")); // nothing pasted
+}
+
+// ---------------------------------------------------------------- what a save may touch
+
+namespace {
+
+// The names in a folder, sorted.
+QStringList namesIn(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// A save writes its own file and takes the lock beside it, and does nothing else: the user's
+// files beside the two files stay as they are, whatever their names, and so do those beside
+// the file a link leads to.
+class UserFilesTest : public MainWindowTest {
+protected:
+    QTemporaryDir elsewhere;
+    QString notes() const { return elsewhere.path() + u"/notes.txt"_s; }
+    QString dir() const { return config.path() + u"/zemba/"_s; }
+    QStringList theirs() const {
+        return {dir() + u"ZEMBA.FAV.backup"_s, dir() + u"ZEMBA.INI.old123"_s,
+                dir() + u"ZEMBA.FAV.abcdef"_s, dir() + u"ZEMBA.INI.a1B2c3"_s,
+                dir() + u"ZEMBA.INI.lock"_s, // a lock's name: locked, never written
+                notes() + u".backup"_s,        notes() + u".2026v1"_s};
+    }
+    void writeConfiguration() override {
+        writeAll(notes(), "a\r\n");
+        ASSERT_TRUE(QDir().mkpath(dir()));
+        ASSERT_TRUE(QFile::link(notes(), configFile("ZEMBA.FAV")));
+        for (const QString& f : theirs()) writeAll(f, "the user's own " + f.toUtf8());
+    }
+};
+
+TEST_F(UserFilesTest, NoSaveTouchesThem) {
+    c->Save1->trigger();
+    c->Autocorrect1->trigger(); // an autosave
+    setLine("b", 0);
+    c->AddtoFavourites1->trigger();
+    c->DeleteFavourite1->trigger();
+    c->SaveFavourites1->trigger();
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    for (const QString& f : theirs())
+        EXPECT_EQ(readAll(f), "the user's own " + f.toUtf8()) << f.toStdString();
+    // The link still leads where it did, and what it leads to holds the list.
+    EXPECT_EQ(QFileInfo(configFile("ZEMBA.FAV")).symLinkTarget(), notes());
+    EXPECT_EQ(readAll(notes()), "b\r\n");
+    // The only files made: the options file, and the lock beside the file the link leads to.
+    QStringList here = {u"ZEMBA.FAV"_s, u"ZEMBA.INI"_s},
+                there = {u"notes.txt"_s, u"notes.txt.lock"_s};
+    for (const QString& f : theirs())
+        (f.startsWith(dir()) ? here : there) << QFileInfo(f).fileName();
+    here.sort();
+    there.sort();
+    EXPECT_EQ(namesIn(dir()), here);
+    EXPECT_EQ(namesIn(elsewhere.path()), there);
+}
+
+// Folders the program makes are its user's alone (0700), and so is a file it makes (0600),
+// whatever the umask; a folder or a file that was there keeps its mode.
+TEST(FileModes, MadeForTheUserAloneAndKeptWhereTheyWere) {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir base;
+    const QString top = base.path() + u"/home"_s, folder = top + u"/config/zemba"_s;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(top + u"/config"_s));
+    const mode_t umask = ::umask(0); // the laxest there is
+    HeardMessages heard;
+    {
+        THMain window;
+        window.show(); // the options are saved as the window shows
+        MainControls c(&window);
+        c.AddtoFavourites1->trigger();
+    }
+    EXPECT_TRUE(heard.texts.empty()) << heard.texts[0].toStdString();
+    for (const QString& made : {top, top + u"/config"_s, folder})
+        EXPECT_EQ(modeOf(made), 0700u) << made.toStdString();
+    for (const char* name : {"ZEMBA.INI", "ZEMBA.FAV", "ZEMBA.FAV.lock", "ZEMBA.INI.lock"})
+        EXPECT_EQ(modeOf(folder + u"/"_s + QLatin1String(name)), 0600u) << name;
+
+    // Modes the user gave are kept through the saves that replace the files.
+    ::chmod(QFile::encodeName(folder).constData(), 0750);
+    ::chmod(QFile::encodeName(folder + u"/ZEMBA.FAV"_s).constData(), 0640);
+    {
+        THMain window;
+        MainControls c(&window);
+        c.AddtoFavourites1->trigger();
+        EXPECT_EQ(c.Favorites->count(), 2);
+    }
+    EXPECT_EQ(modeOf(folder), 0750u);
+    EXPECT_EQ(modeOf(folder + u"/ZEMBA.FAV"_s), 0640u);
+    ::umask(umask);
+    qputenv("XDG_CONFIG_HOME", xdg);
+}
+
+// A configuration folder that other users may change: said once at start-up, and no link in it
+// is followed, for reading or for saving, so no file a link leads to is read or written. The
+// files themselves are saved as usual.
+TEST(UnsafeConfigurationFolder, SaidOnceAndNoLinkFollowed) {
+    const QByteArray xdg = qgetenv("XDG_CONFIG_HOME");
+    const struct {
+        const char* what;
+        mode_t mode;
+        uid_t owner; // -1: the user's own
+    } cases[] = {{"writable by its group", 0770, uid_t(-1)},
+                 {"writable by others", 0703, uid_t(-1)},
+                 {"another user's", 0755, 65534}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        QTemporaryDir base;
+        const QString folder = base.path() + u"/zemba"_s, mine = base.path() + u"/mine"_s;
+        writeAll(mine + u"/notes.txt"_s, "secret\r\n");
+        writeAll(mine + u"/options.ini"_s, "[Editor]\r\nKeyboard=English\r\n");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(mine + u"/notes.txt"_s, folder + u"/ZEMBA.FAV"_s));
+        ASSERT_TRUE(QFile::link(mine + u"/options.ini"_s, folder + u"/ZEMBA.INI"_s));
+        ::chmod(QFile::encodeName(folder).constData(), k.mode);
+        if (k.owner != uid_t(-1) &&
+            ::chown(QFile::encodeName(folder).constData(), k.owner, gid_t(-1)) != 0)
+            continue; // only root gives a folder away
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(base.path()));
+        for (const bool links : {true, false}) {
+            HeardMessages heard;
+            {
+                THMain window;
+                window.show();
+                MainControls c(&window);
+                EXPECT_FALSE(c.English1->isChecked()); // the linked options were not read
+                EXPECT_EQ(c.Favorites->count(), 0);
+                c.Save1->trigger();
+                c.AddtoFavourites1->trigger();
+                EXPECT_EQ(c.Favorites->count(), 1);
+            }
+            const auto said = [&](const QString& part) {
+                return std::count_if(heard.texts.begin(), heard.texts.end(),
+                                     [&](const QString& t) { return t.contains(part); });
+            };
+            EXPECT_EQ(said(u"is not safe"_s), 1);
+            EXPECT_EQ(said(u"link in a folder that other users may change"_s) > 0, links);
+            EXPECT_EQ(readAll(mine + u"/notes.txt"_s), "secret\r\n");
+            EXPECT_EQ(readAll(mine + u"/options.ini"_s), "[Editor]\r\nKeyboard=English\r\n");
+            EXPECT_EQ(QFileInfo(folder + u"/ZEMBA.FAV"_s).isSymLink(), links);
+            if (!links) {
+                EXPECT_EQ(readAll(folder + u"/ZEMBA.FAV"_s), "\xFA\xE9\xF8\xE1\xF2\r\n");
+            }
+            // Without the links the files are saved in the folder itself.
+            QFile::remove(folder + u"/ZEMBA.FAV"_s);
+            QFile::remove(folder + u"/ZEMBA.INI"_s);
+        }
+        ::chown(QFile::encodeName(folder).constData(), ::getuid(), gid_t(-1));
+    }
+    qputenv("XDG_CONFIG_HOME", xdg);
+}
+
+// A save waits for another program's save of the same file, at most a second: then it says
+// so, and nothing is lost. The list keeps the phrase, the file stays as it was, and the next
+// save writes both.
+TEST_F(FavouritesTest, ASaveWaitsForAnotherSavesLockAndThenGivesUp) {
+    const auto lock = [this](const char* name) {
+        const int fd = ::open(QFile::encodeName(configFile(name)).constData(),
+                              O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        return fd;
+    };
+    int fav = lock("ZEMBA.FAV.lock"), ini = lock("ZEMBA.INI.lock");
+    setLine("x", 0);
+    c->AddtoFavourites1->trigger();
+    c->Save1->trigger();
+    ASSERT_EQ(messages.size(), 2u);
+    const QString busy =
+        u": another program is saving it; the file is kept as it is, and this one's changes "
+        "are saved with the next save."_s;
+    EXPECT_EQ(messages[0].text, u"Cannot create file "_s + c->fhand->text() + busy);
+    EXPECT_EQ(messages[1].text, u"Unable to write to "_s + c->IniFile->text() + busy);
+    EXPECT_EQ(c->Favorites->count(), 4);
+    EXPECT_EQ(file(), favourites);
+    // A lock let go within the wait is waited for.
+    std::thread release([&] {
+        QThread::msleep(200);
+        ::close(fav);
+        ::close(ini);
+    });
+    setLine("y", 0);
+    c->AddtoFavourites1->trigger();
+    c->Save1->trigger();
+    release.join();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(file(), "a\r\n\r\n\xF9\xEC\xE5\xED\r\nx\r\ny\r\n");
 }
 
 // ---------------------------------------------------------------- the justify-width dialog

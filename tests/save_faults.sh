@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves that are cut short must never leave a broken options or favourites file.
 #  killed     save_loop saves two known states in turn and is killed (SIGKILL) at 30 random
-#             moments; after every kill each file holds exactly one of its two known contents.
+#             moments; after every kill each file holds exactly one of its two known contents,
+#             and the next save leaves the user's files beside them as they are.
 #  full-disk  on a small file system filled to the last byte a save reports its error and both
 #             files keep their old content. Where no small file system can be mounted (not
 #             root, or refused) the test exits 77, which ctest reports as skipped.
@@ -114,17 +115,22 @@ if [ "$mode" = killed ]; then
     summary=""
     for k in "${!seen[@]}"; do summary+="$k: ${seen[$k]}; "; done
     echo "(a) $kills kills (seed $seed): ${summary% }"
-    # Temporary files of saves that were cut short (and one put there) go at the next save.
-    leftovers=$(other_files "$zdir")
-    echo "(a) temporary files left by interrupted saves: ${leftovers:-none}"
-    : >"$zdir/ZEMBA.INI.Zz9Zz9"
-    : >"$zdir/ZEMBA.FAV.0aB1cD"
+    # A killed save leaves no named file of its own: the new file has no name until it is
+    # whole (only a kill between naming it and moving it into place could leave one). Files of
+    # the user's own, named as a save's temporaries would be, stay through the next save.
+    echo "(a) files beside the two after the kills: $(other_files "$zdir")"
+    echo "the user's own" >"$zdir/ZEMBA.INI.Zz9Zz9"
+    echo "the user's own" >"$zdir/ZEMBA.FAV.0aB1cD"
+    before=$(other_files "$zdir")
     # A save that writes: one whose bytes are already in the file leaves the file alone.
     once=once
     [ "$(state_of "$zdir/ZEMBA.INI" options)" = A ] && once=once-big
     "$bin" "$once" >"$work/once-a.out" 2>&1 || fail "(a) the save after the kills failed: $(cat "$work/once-a.out")"
-    leftovers=$(other_files "$zdir")
-    [ -z "$leftovers" ] || fail "(a) temporary files still there after a save: $leftovers"
+    for f in ZEMBA.INI.Zz9Zz9 ZEMBA.FAV.0aB1cD; do
+        [ "$(cat "$zdir/$f" 2>/dev/null)" = "the user's own" ] || fail "(a) the save changed or removed $f"
+    done
+    [ "$(other_files "$zdir")" = "$before" ] ||
+        fail "(a) the save made or removed files: before it $before, after it $(other_files "$zdir")"
 fi
 
 # ---------------------------------------------------------------- (b) full disk

@@ -28,9 +28,13 @@ QMargins frameExtentsBeforeShowing(QWidget* window);
 // folder whose name is not UTF-8 or too long to name a file in it, an open handle of it
 // (/proc/self/fd/N, made at once), which keeps every byte; `shown` is how messages name it.
 // Both are empty where there is none, and `problem` then says why, for the user: no absolute
-// XDG_CONFIG_HOME and no HOME, or a folder that cannot be made or opened.
+// XDG_CONFIG_HOME and no HOME, or a folder that cannot be made or opened. `unsafe` says, for
+// the user, that the folder is one that other users may change (Unix: owned by another user,
+// or writable by its group or by others): a link there may have been put by someone else, so
+// no link in it is followed, for reading or for saving. Empty for a folder that is safe.
 struct ConfigFolder {
     QString path, shown, problem;
+    QString unsafe = {};
 };
 ConfigFolder configFolder();
 
@@ -76,7 +80,8 @@ struct FileStamp {
 };
 FileStamp fileStamp(const QString& path);
 
-enum class ReadStatus { Missing, Read, NotRegular, TooLarge, Failed };
+// LinkRefused: a link in a folder that other users may change, which is not followed.
+enum class ReadStatus { Missing, Read, NotRegular, TooLarge, Failed, LinkRefused };
 struct FileRead {
     ReadStatus status = ReadStatus::Missing;
     QByteArray content;
@@ -84,11 +89,45 @@ struct FileRead {
 
 // Reads a regular file of at most `limit` bytes. Nothing else is read, nor waited for: a
 // named pipe or a device is NotRegular, and the file is opened without blocking. A folder
-// counts as Missing.
+// counts as Missing. A link in a folder that other users may change is not followed.
 FileRead readRegularFile(const QString& path, qint64 limit);
 
-// Makes a completed rename in `folder` last through a power cut.
-void syncFolder(const QString& folder);
+// Saves `content` as the file at `path` in one step: a new file is written beside the real file
+// (a link followed, unless it lies in a folder that other users may change) and moved into
+// place, so a failed save leaves the old file whole. A file replaced keeps its mode; a new one
+// is made readable by its owner only, and missing folders on the way are made mode 0700. The
+// save makes no file but the new one, and removes nothing but a temporary of its own that it
+// could not move into place.
+enum class SaveStatus {
+    Saved,
+    NotRegular,   // a folder, a device or a named pipe at the path: left alone
+    LinkRefused,  // a link in a folder that other users may change: not followed
+    CannotCreate, // the folder cannot be made, or no file can be made in it
+    WriteFailed   // writing, syncing or moving the new file into place failed
+};
+SaveStatus replaceFile(const QString& path, const QByteArray& content);
+
+// An advisory lock, held while the object lives, that the program's saves of one file take
+// around their read, merge and write: on a lock file of the program's own beside the real file
+// ("<name>.lock" where a save writes, a link followed as a save follows it), made empty and
+// readable by its owner only when missing. The lock file is never written, truncated nor
+// removed, so a file of that name that is not the program's own loses nothing. Another
+// program's save of the same file waits for it at most `waitMs` milliseconds.
+class FileLock {
+public:
+    // Busy: still held by another after the wait; NoFolder: the folder cannot be made or
+    // opened (nor then can the file be saved); Failed: the lock file cannot be made or opened.
+    enum class Status { Locked, Busy, NoFolder, Failed };
+    FileLock(const QString& path, int waitMs);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    Status status() const { return status_; }
+
+private:
+    Status status_ = Status::Failed;
+    qintptr handle_ = -1;
+};
 
 // The clipboard's text read from the window system on a connection of its own, each step
 // within `quietMs` of the one before and at most `limit` bytes (X11). Unsupported where the

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QRandomGenerator>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -27,6 +28,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,10 +51,61 @@ namespace zemba {
 
 namespace {
 
+// A folder that other users may change: another user's (root's aside), or one its group or
+// others may write to. A link in it may have been put there by someone else to have the
+// program write a file of the user's own elsewhere; it is not followed.
+bool othersMayChange(const struct stat& st) {
+    return (st.st_uid != ::getuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+bool othersMayChange(const std::string& folder) {
+    struct stat st {};
+    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && othersMayChange(st);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The real file behind a path as a save reaches it: each link followed, unless it lies in a
+// folder that other users may change (`refused`, with `path` that link), or the links go round
+// in a loop (`loop`, with `path` still a link). `followed` tells that a link was followed.
+struct RealFile {
+    std::string path;
+    bool refused = false, loop = false, followed = false;
+};
+
+RealFile realFileOf(const QString& given) {
+    RealFile real{QFile::encodeName(QFileInfo(given).absoluteFilePath()).toStdString()};
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(real.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return real;
+        const std::string folder = folderOf(real.path);
+        if (othersMayChange(folder)) {
+            real.refused = true;
+            return real;
+        }
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(real.path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) return real;
+        target.resize(static_cast<std::size_t>(n));
+        real.path = target.front() == '/' ? target : folder + "/" + target;
+        real.followed = true;
+    }
+    real.loop = true;
+    return real;
+}
+
 // Opens the folder at `path`, making each missing folder on the way (mode 0700, as the XDG
 // rules ask), one name at a time so that no call sees more than one name of it: a handle that
-// only finds the folder (O_PATH), or -1 with errno set.
-int openFolderMaking(const std::string& path) {
+// only finds the folder (O_PATH), or -1 with errno set. Without `make` nothing is made.
+int openFolderMaking(const std::string& path, bool make = true) {
     int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
     for (std::size_t i = 0; fd >= 0 && i < path.size();) {
         std::size_t end = path.find('/', i);
@@ -61,7 +114,7 @@ int openFolderMaking(const std::string& path) {
         i = end + 1;
         if (name.empty() || name == ".") continue;
         int next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (next < 0 && errno == ENOENT &&
+        if (next < 0 && errno == ENOENT && make &&
             (::mkdirat(fd, name.c_str(), 0700) == 0 || errno == EEXIST))
             next = ::openat(fd, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         const int error = errno;
@@ -116,10 +169,21 @@ ConfigFolder configFolder() {
     const std::string bytes = configFolderOf(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     if (bytes.empty()) return {{}, {}, QString::fromLatin1(kNoFolder)};
     const QString shown = QFile::decodeName(QByteArray::fromStdString(bytes));
-    if (nameableAsText(bytes, PATH_MAX, NAME_MAX)) return {shown, shown, {}};
     ConfigFolder folder;
-    folder.path = folderHandle(bytes, folder.problem);
-    if (!folder.path.isEmpty()) folder.shown = shown;
+    if (nameableAsText(bytes, PATH_MAX, NAME_MAX)) {
+        folder = {shown, shown, {}};
+    } else {
+        folder.path = folderHandle(bytes, folder.problem);
+        if (!folder.path.isEmpty()) folder.shown = shown;
+    }
+    if (!folder.path.isEmpty() && othersMayChange(QFile::encodeName(folder.path).toStdString()))
+        folder.unsafe =
+            QStringLiteral("The folder for the options and favourite phrases, %1, is not safe: "
+                           "other users may change what is in it (it is another user's, or its "
+                           "group or others may write to it). Zemba follows no link in it, for "
+                           "reading or for saving, until it is yours alone to change "
+                           "(chmod go-w).")
+                .arg(QFile::decodeName(QByteArray::fromStdString(shortenedPath(bytes, 40))));
     return folder;
 }
 
@@ -245,8 +309,15 @@ FileStamp fileStamp(const QString& path) {
 
 FileRead readRegularFile(const QString& path, qint64 limit) {
     const QByteArray name = QFile::encodeName(path);
+    // In a folder that other users may change the file is opened only as itself.
+    struct stat link {};
+    const bool noFollow = othersMayChange(folderOf(name.toStdString()));
+    if (noFollow && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+        return {ReadStatus::LinkRefused, {}};
     if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                                (noFollow ? O_NOFOLLOW : 0));
+    if (fd < 0 && errno == ELOOP && noFollow) return {ReadStatus::LinkRefused, {}};
     if (fd < 0) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
     FileRead result{ReadStatus::Read, {}};
     struct stat st {};
@@ -289,13 +360,155 @@ FileRead readRegularFile(const QString& path, qint64 limit) {
     return result;
 }
 
-void syncFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+namespace {
+
+bool writeAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A name for a temporary beside `name`: the name, a dot and six letters or digits.
+std::string temporaryName(const std::string& name) {
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string temp = name + '.';
+    for (int i = 0; i < 6; ++i)
+        temp += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return temp;
+}
+
+// Gives the unnamed file `fd` a temporary name in the folder `dir`, one that nothing has:
+// false, with `temp` empty, when it cannot be given one.
+bool nameUnnamed(int fd, int dir, const std::string& name, std::string& temp) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = temporaryName(name);
+        if (::linkat(AT_FDCWD, self.c_str(), dir, temp.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        // Without /proc the file is named by its handle, which needs more privilege.
+        if (errno == ENOENT && ::linkat(fd, "", dir, temp.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != EEXIST) break;
+    }
+    temp.clear();
+    return false;
+}
+
+} // namespace
+
+SaveStatus replaceFile(const QString& path, const QByteArray& content) {
+    const RealFile real = realFileOf(path);
+    if (real.refused) return SaveStatus::LinkRefused;
+    const std::string name = nameOf(real.path);
+    // The folders on the way are made for the path as it was given, not where a link leads.
+    const int dir = openFolderMaking(folderOf(real.path), !real.followed);
+    if (dir < 0) return SaveStatus::CannotCreate;
+    // Everything from here is done in that folder by its handle, and the name is never
+    // followed: a link put there since the look above is refused, and the rename that puts
+    // the new file in place replaces whatever is at the name, never what it leads to.
+    mode_t mode = 0600;
+    struct stat st {};
+    SaveStatus status = SaveStatus::Saved;
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode))
+            status = real.loop ? SaveStatus::CannotCreate : SaveStatus::LinkRefused;
+        else if (!S_ISREG(st.st_mode))
+            status = SaveStatus::NotRegular;
+        mode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        status = SaveStatus::CannotCreate;
+    }
+    // The new file has no name until it is whole (O_TMPFILE), so a save cut short leaves
+    // nothing behind; where the file system cannot do that it is made under a temporary name
+    // that nothing has, and removed again when the save fails.
+    std::string temp;
+    int fd = -1;
+    if (status == SaveStatus::Saved) {
+        fd = ::openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+            for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+                temp = temporaryName(name);
+                fd = ::openat(dir, temp.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+                if (fd < 0 && errno != EEXIST) break;
+            }
+            if (fd < 0) temp.clear();
+        }
+        if (fd < 0) status = SaveStatus::CannotCreate;
+    }
+    if (status == SaveStatus::Saved) {
+        // The mode is set as it is meant, whatever the umask.
+        const bool written =
+            ::fchmod(fd, mode) == 0 &&
+            writeAll(fd, content.constData(), static_cast<std::size_t>(content.size())) &&
+            ::fsync(fd) == 0;
+        if (!written || (temp.empty() && !nameUnnamed(fd, dir, name, temp)) ||
+            ::renameat(dir, temp.c_str(), dir, name.c_str()) != 0) {
+            status = SaveStatus::WriteFailed;
+            if (!temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
+        }
+        ::close(fd);
+    }
+    if (status == SaveStatus::Saved) {
+        // The file itself was synced before it was moved; the move is kept by syncing its folder.
+        const int sync = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (sync >= 0) {
+            ::fsync(sync); // a file system that cannot sync folders has nothing to lose here
+            ::close(sync);
+        }
+    }
+    ::close(dir);
+    return status;
+}
+
+FileLock::FileLock(const QString& path, int waitMs) {
+    // The lock lies beside the file a save writes; a link it could not follow leaves the lock
+    // beside the link, where that save is refused anyway.
+    const RealFile real = realFileOf(path);
+    const int dir = openFolderMaking(folderOf(real.path), !real.followed);
+    if (dir < 0) {
+        status_ = Status::NoFolder;
+        return;
+    }
+    // A link at the lock's name is not followed, and only a regular file is locked.
+    const std::string name = nameOf(real.path) + ".lock";
+    const int flags = O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::openat(dir, name.c_str(), O_RDWR | flags, 0600);
+    if (fd < 0 && errno == EACCES) fd = ::openat(dir, name.c_str(), O_RDONLY | flags, 0600);
+    ::close(dir);
+    struct stat st {};
     if (fd < 0) return;
-    ::fsync(fd); // a file system that cannot sync folders has nothing to lose here
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return;
+    }
+    // flock, not fcntl: its lock belongs to this open of the file, so two saves in one process
+    // exclude each other too, and closing another handle of the file does not let it go.
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            status_ = Status::Locked;
+            handle_ = fd;
+            return;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (deadline.hasExpired()) {
+            status_ = Status::Busy;
+            break;
+        }
+        ::usleep(2000);
+    }
     ::close(fd);
 }
+
+FileLock::~FileLock() {
+    if (handle_ >= 0) ::close(static_cast<int>(handle_)); // the lock goes with the handle
+}
+
 ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
     using Status = ClipboardFetch::Status;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};

@@ -47,7 +47,7 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev \
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
-	at-spi2-core python3-pyatspi dbus-x11 \
+	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian python3-debian \
 	$(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \

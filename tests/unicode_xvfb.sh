@@ -2,8 +2,8 @@
 # A phonetic Hebrew sentence with a number taken to a Unicode program and back, as a person
 # would do it: keys from xdotool, the clipboard read and written as UTF8_STRING with xclip. What
 # Copy Unicode gives is drawn by Pango (pango-view), which lays out right-to-left text itself,
-# in a right-to-left paragraph and with the direction taken from the text: both pictures must be
-# those of the line as Zemba shows it.
+# in a right-to-left paragraph, a left-to-right one and with the direction taken from the text:
+# the three pictures must be those of the line as Zemba shows it.
 set -u
 zemba=${1:?usage: unicode_xvfb.sh path/to/zemba}
 . "$(dirname "$0")/xvfb_lib.sh"
@@ -61,6 +61,9 @@ pango_shows_the_line() { # what
     text=$(timeout 5 xclip -o -selection clipboard -t UTF8_STRING)
     draw "$text" "$work/rtl.png" --rtl --no-auto-dir
     draw "$text" "$work/auto.png"
+    draw "$text" "$work/ltr.png" --no-auto-dir
+    cmp -s "$work/line.png" "$work/ltr.png" ||
+        fail "$1: Pango shows the copy '$text' in a left-to-right paragraph unlike the line"
     cmp -s "$work/line.png" "$work/rtl.png" ||
         fail "$1: Pango shows the copy '$text' in a right-to-left paragraph unlike the line"
     cmp -s "$work/line.png" "$work/auto.png" ||

@@ -4,9 +4,17 @@
 #include "errorreport.h"
 #include "platform.h"
 
+#include "core/session.h"
+
 #include <QIcon>
 
+#include <cstdlib>
+
 int main(int argc, char** argv) {
+    // The X server the windows go to (-display, which the toolkit takes) is the one the
+    // clipboard is read and kept on: DISPLAY says it to every connection of the program's own
+    // and to the clipboard process, which inherits it.
+    if (const char* display = zemba::displayArgument(argc, argv)) ::setenv("DISPLAY", display, 1);
     zemba::chooseWindowSystem(); // an X11 program on a Wayland session, unless told otherwise
     zemba::Application app(argc, argv);
     zemba::registerOwnFonts();

@@ -1,7 +1,7 @@
 // Paints over a window in a colour the program never paints and tells it to repaint, as the
 // X server does when a window is uncovered, then waits until none of that colour is left in
-// the window: it has repainted. Usage: cover_window WINDOW-ID [SECONDS, default 5]. Exits 0 once repainted, 1 when
-// the colour is still there after SECONDS, 2 on a usage or X error.
+// the window: it has repainted. Usage: cover_window WINDOW-ID [SECONDS, default 5]. Exits 0 once
+// repainted, 1 when the colour is still there after SECONDS, 2 on a usage or X error.
 #include "x11/xcbutil.h"
 
 #include <xcb/xcb.h>
@@ -24,8 +24,7 @@ struct Free {
 // How many pixels of the window have the cover's colour; -1 when it cannot be read.
 long coveredPixels(xcb_connection_t* c, xcb_window_t window, uint16_t width, uint16_t height) {
     xcb_get_image_reply_t* image = xcb_get_image_reply(
-        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
-        nullptr);
+        c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), nullptr);
     if (!image || image->depth < 24) {
         std::free(image);
         return -1;

@@ -19,8 +19,8 @@
 //   ok       UTF8_STRING and STRING: TEXT, given as a well-behaved program gives it
 // Every mode answers TARGETS and TIMESTAMP, and refuses MULTIPLE and any target it does not offer.
 // Prints "owner" once it holds the clipboard, "request NAME" (the target asked for) after each
-// request has been answered as the mode answers it, and "lost" when another program takes the
-// clipboard, and then exits.
+// request has been answered as the mode answers it, "sent NAME" when a transfer in parts has
+// ended, and "lost" when another program takes the clipboard, and then exits.
 #include "x11/xcbutil.h"
 
 #include <xcb/xcb.h>
@@ -243,6 +243,8 @@ private:
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer_.requestor, transfer_.property,
                                 offer.atom, 8, 0, nullptr);
             endParts();
+            std::printf("sent %s\n", offer.target.c_str());
+            std::fflush(stdout);
         }
         // Otherwise (stall) the requestor waits for the rest, which never comes.
         xcb_flush(c_);

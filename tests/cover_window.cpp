@@ -17,10 +17,6 @@ namespace {
 
 constexpr uint32_t kCover = 0x12AB34; // a green no style paints
 
-struct Free {
-    void operator()(void* p) const { std::free(p); }
-};
-
 // How many pixels of the window have the cover's colour; -1 when it cannot be read.
 long coveredPixels(xcb_connection_t* c, xcb_window_t window, uint16_t width, uint16_t height) {
     xcb_get_image_reply_t* image = xcb_get_image_reply(
@@ -41,25 +37,9 @@ long coveredPixels(xcb_connection_t* c, xcb_window_t window, uint16_t width, uin
     return n;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: cover_window WINDOW-ID [SECONDS]\n");
-        return 2;
-    }
-    const auto target = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
-    const double seconds = argc == 3 ? std::atof(argv[2]) : 5.0;
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
-    if (xcb_connection_has_error(c)) return 2;
-    const xcb_window_t root = zemba::x11::rootOf(c, screenNumber);
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, target), nullptr);
-    xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, target, root, 0, 0), nullptr);
-    if (!geometry || !at) return 2;
-    const uint16_t width = geometry->width, height = geometry->height;
+// Paints over the window, tells it to repaint and waits; the exit status of the program.
+int check(xcb_connection_t* c, xcb_window_t target, uint16_t width, uint16_t height,
+          double seconds) {
     if (coveredPixels(c, target, width, height) != 0) {
         std::fprintf(stderr, "cover_window: the window already shows the cover's colour\n");
         return 2;
@@ -90,6 +70,25 @@ int main(int argc, char** argv) {
         }
     } while (zemba::x11::Clock::now() < end);
     std::printf("not repainted: %ld pixels of the cover left\n", left);
-    xcb_disconnect(c);
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: cover_window WINDOW-ID [SECONDS]\n");
+        return 2;
+    }
+    const auto target = static_cast<xcb_window_t>(std::strtoul(argv[1], nullptr, 0));
+    const double seconds = argc == 3 ? std::atof(argv[2]) : 5.0;
+    int screenNumber = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(c)) return 2;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, target), nullptr);
+    const int status = geometry ? check(c, target, geometry->width, geometry->height, seconds) : 2;
+    std::free(geometry);
+    xcb_disconnect(c);
+    return status;
 }

@@ -306,7 +306,8 @@ namespace {
 
 // While a paste waits for the clipboard: the windows go on repainting, the user's input is
 // held back from all of them (as a modal dialog holds it), Escape cancels the paste, and
-// closing a window cancels it and closes the window. Input is let through again as soon as
+// closing a window from the window manager cancels it and closes the window (the program
+// may end then: the paste gives nothing, as cancelled). Input is let through again as soon as
 // the read has ended, before the wait's event loop returns: a message box that an event
 // opened meanwhile can be answered.
 class PasteWait : public QObject {
@@ -325,13 +326,18 @@ public:
     void end() { active_ = false; }
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override {
+    bool eventFilter(QObject* obj, QEvent* e) override {
         if (!active_) return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancel();
             return true;
-        case QEvent::Close: cancel(); return false;
+        case QEvent::Close:
+            // The user closing one of the program's windows, not a tool tip or a box going.
+            if (e->spontaneous() && obj->isWidgetType() &&
+                static_cast<QWidget*>(obj)->windowType() == Qt::Window)
+                cancel();
+            return false;
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:

@@ -16,6 +16,10 @@ int main(int argc, char** argv) {
         std::fputs(reply.c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    // The X server the windows go to (-display, which the toolkit takes) is the one the
+    // clipboard is read and kept on: DISPLAY says it to every connection of the program's own
+    // and to the clipboard process, which inherits it.
+    if (const char* display = zemba::displayArgument(argc, argv)) qputenv("DISPLAY", display);
     zemba::chooseWindowSystem(); // an X11 program on a Wayland session, unless told otherwise
     zemba::Application app(argc, argv);
     zemba::registerOwnFonts();

@@ -22,6 +22,16 @@ std::string platformFor(const char* qtPlatform, const char* waylandDisplay, cons
     return wayland && set(display) ? "xcb" : "";
 }
 
+const char* displayArgument(int argc, const char* const* argv) {
+    const char* display = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view arg = argv[i] ? argv[i] : "";
+        if (arg.starts_with("--")) arg.remove_prefix(1);
+        if (arg == "-display") display = argv[++i];
+    }
+    return display;
+}
+
 namespace {
 // $<variable>/zemba when the variable is an absolute path, else $HOME/<fallback>/zemba.
 std::string xdgFolderOf(const char* variable, const char* home, const char* fallback) {

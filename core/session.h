@@ -15,6 +15,11 @@ namespace zemba {
 std::string platformFor(const char* qtPlatform, const char* waylandDisplay, const char* sessionType,
                         const char* display);
 
+// The X server named by the toolkit's `-display NAME` argument (also `--display`; the last one
+// counts, as for the toolkit), or null when there is none. The program's own connections and
+// the clipboard process it starts must use the server its windows are on.
+const char* displayArgument(int argc, const char* const* argv);
+
 // The program's configuration folder by the XDG base-directory rules: $XDG_CONFIG_HOME/zemba
 // when that is an absolute path (a relative one is ignored, as the rules say), else
 // $HOME/.config/zemba when HOME is an absolute path; empty when there is nowhere to keep files.

@@ -10,7 +10,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 seconds=${1:-60}
 build=${2:-$root/build-fuzz}
-targets=(fuzz_inifile fuzz_phrasefile fuzz_keys fuzz_miniedit fuzz_convert fuzz_paste)
+targets=(fuzz_inifile fuzz_phrasefile fuzz_keys fuzz_miniedit fuzz_convert fuzz_paste fuzz_clipread
+    fuzz_keeper)
 
 case $seconds in
 '' | *[!0-9]* | 0)

@@ -3,6 +3,7 @@
 #include "widget_support.h"
 
 #include "accessible.h"
+#include "core/pastetext.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -125,6 +126,24 @@ TEST_F(AccessibilityTest, WritingThroughTheScreenReaderPastesInReadingOrder) {
     EXPECT_EQ(line(), QByteArray("abc"));
     editable->replaceText(0, 3, u"Ω"_s); // nothing in Web Hebrew: the line stays
     EXPECT_EQ(line(), QByteArray("abc"));
+    EXPECT_TRUE(messages.empty());
+
+    // A text over the paste limit is refused whole, with one message, when the event loop is
+    // reached: counted as UTF-8, Hebrew letters take two bytes each.
+    const QString over(static_cast<qsizetype>(kPasteLimit / 2 + 1), QChar(0x05D0));
+    for (const bool insert : {true, false}) {
+        if (insert)
+            editable->insertText(0, over);
+        else
+            editable->replaceText(0, 3, over);
+        EXPECT_EQ(line(), QByteArray("abc"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, MessageKind::Error);
+        EXPECT_TRUE(messages[0].text.contains(u"more than 32 MB"_s))
+            << messages[0].text.toStdString();
+        messages.clear();
+    }
 }
 
 TEST_F(AccessibilityTest, LabelledControlsAreNamedAndStateSlotsUnseen) {

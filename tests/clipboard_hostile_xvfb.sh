@@ -2,11 +2,14 @@
 # Clipboard owners that answer in faulty or unusual ways, each pasted into the main line (Ctrl+V)
 # and into the Mini-edit (Paste Rev) as a person would: text comes in under the field's rule for
 # bytes it cannot hold, a refused paste says so in one message box and changes nothing, an image
-# pastes nothing without a word. The lines pasted into the main line go to the favourites, which
-# come back whole after a restart.
+# pastes nothing without a word. An owner that sends its text slowly is given up within the
+# paste's bound; while a paste waits the window repaints, and Escape cancels it. The lines pasted
+# into the main line go to the favourites, which come back whole after a restart.
 set -u
-zemba=${1:?usage: clipboard_hostile_xvfb.sh path/to/zemba path/to/hostile_owner}
-hostile=${2:?usage: clipboard_hostile_xvfb.sh path/to/zemba path/to/hostile_owner}
+usage="usage: clipboard_hostile_xvfb.sh path/to/zemba path/to/hostile_owner path/to/cover_window"
+zemba=${1:?$usage}
+hostile=${2:?$usage}
+cover=${3:?$usage}
 . "$(dirname "$0")/xvfb_lib.sh"
 xvfb_require xclip
 xvfb_start
@@ -65,6 +68,9 @@ cases=(
     "ok|שלום|ed e5 ec f9|f9 ec e5 ed"
     "badutf8||box|box"
     "image||none|none"
+    "drip||box|box"
+    "tiny||box|box"
+    "many||6d 61 6e 79|6d 61 6e 79"
 )
 
 # The owner has answered a request for data, not only the list of its formats.
@@ -141,6 +147,27 @@ for row in "${cases[@]}"; do
     keys alt+v # Paste Rev
     check_paste "Mini-edit" "$mini" "$mode" "$mini_want" "$mini_now" alt+r
     case $mini_want in box | none) ;; *) mini_now=$mini_want ;; esac
+    stop_owner
+done
+
+# A paste still coming, from an owner that announces nearly the limit (the bound is then near its
+# most, 10 s) and sends a byte every 0.9 s: the window repaints while it waits, and Escape
+# cancels it at once, without a message and with nothing changed. Had the paste still waited,
+# the copy after it would not have been taken (the window takes no input meanwhile).
+for where in main mini; do
+    if [ $where = main ]; then win=$main now=$line_now copykey=alt+y pastekey=ctrl+v; else
+        win=$mini now=$mini_now copykey=alt+r pastekey=alt+v
+    fi
+    start_owner drip 33000000
+    xdotool windowfocus --sync "$win"
+    keys "$pastekey"
+    wait_for 5 "slow owner, $where: the owner to be asked for its text" asked_for_data
+    "$cover" "$win" 3 >"$work/cover.out" 2>&1 ||
+        fail "slow owner, $where: the window did not repaint while the paste waited: $(cat "$work/cover.out")"
+    [ -z "$(window_named Zemba)" ] || fail "slow owner, $where: a message box came before Escape"
+    keys Escape
+    expect_copy "slow owner, $where, after Escape" "$now" "$copykey"
+    expect_no_window Zemba 2 "slow owner, $where: a message box came after Escape"
     stop_owner
 done
 

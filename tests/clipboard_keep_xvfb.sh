@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # A copy outlives the program, as a person sees it with xclip: zemba-clipboard serves it after
 # File, Exit and ends when another program copies; with a clipboard manager running it hands
-# the copy over and ends; it stays behind only while it holds the clipboard.
+# the copy over and ends; it stays behind only while it holds the clipboard. A large copy goes
+# out in parts, also as two targets into one window at once.
 set -u
-zemba=${1:?usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager}
-manager=${2:?usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager}
+usage="usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager path/to/incr_requestor"
+usage="$usage path/to/hostile_owner"
+zemba=${1:?$usage}
+manager=${2:?$usage}
+requestor=${3:?$usage}
+hostile=${4:?$usage}
 . "$(dirname "$0")/xvfb_lib.sh"
 xvfb_require xclip
 xvfb_start
@@ -106,4 +111,36 @@ wait_for 5 "the clipboard process to end once another program copied, Zemba runn
 zemba_quit
 keepers_are 0 || fail "after File, Exit without the clipboard: clipboard processes alive: '$(keepers)'"
 expect_target "after File, Exit without the clipboard" STRING "$(hex other)"
-echo "PASS: copies outlived the program, went to the clipboard manager, and left nothing behind"
+
+# A copy of 3 MiB goes out in parts; two programs' worth of it, STRING and UTF8_STRING, asked
+# for at once into one window, both come whole (the end of one transfer does not stop the
+# other). The text, 3 MiB of letters from another program, is pasted into the Mini-edit and
+# copied back with Copy Rev once the paste has been read whole (the window takes no keys while
+# a paste is coming).
+size=3145728
+head -c "$size" /dev/zero | tr '\0' a >"$work/large"
+"$hostile" huge "$size" >"$work/owner.out" 2>&1 &
+started+=($!)
+wait_file "$work/owner.out" '^owner$'
+zemba_start
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space # the Expand box, checked: the Mini-edit opens
+wait_window 'Zemba Mini-edit'
+xdotool windowfocus --sync "$window"
+keys alt+v # Paste Rev
+wait_file "$work/owner.out" '^sent '
+put_marker
+keys alt+r # Copy Rev
+wait_for 20 "the program to take the clipboard after Copy Rev" clipboard_not_marker
+mkdir "$work/got"
+"$requestor" "$work/got" STRING UTF8_STRING >"$work/requestor.out" 2>&1 ||
+    fail "two transfers into one window: $(cat "$work/requestor.out")"
+for target in STRING UTF8_STRING; do
+    grep -qx "$target parts" "$work/requestor.out" || fail "$target did not come in parts"
+    cmp -s "$work/large" "$work/got/$target" ||
+        fail "$target of the large copy: $(stat -c %s "$work/got/$target") bytes, not the text pasted"
+done
+zemba_quit
+other_copy other
+wait_for 5 "the clipboard process to end once another program copied" keepers_are 0
+echo "PASS: copies outlived the program, went to the clipboard manager, left nothing behind, and" \
+    "went out whole in parts"

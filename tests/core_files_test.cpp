@@ -266,6 +266,27 @@ TEST(Session, WindowSystem) {
             << (c.session ? c.session : "-") << " " << (c.display ? c.display : "-");
 }
 
+// The X server of the toolkit's -display argument, which the program's own connections follow.
+TEST(Session, DisplayArgument) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* display;
+    };
+    const Case cases[] = {
+        {{"zemba"}, nullptr},
+        {{"zemba", "-display", ":2"}, ":2"},
+        {{"zemba", "--display", ":3"}, ":3"},
+        {{"zemba", "-display", ":2", "-display", ":4"}, ":4"}, // the last counts
+        {{"zemba", "-display"}, nullptr},                      // no name after it
+        {{"zemba", "-displays", ":2"}, nullptr},
+        {{"zemba", "-style", "fusion", "-display", ":5"}, ":5"},
+    };
+    for (const auto& c : cases) {
+        const char* got = displayArgument(static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_STREQ(got, c.display) << c.args.size() << " arguments";
+    }
+}
+
 // The configuration and cache folders by the XDG base-directory rules.
 TEST(Session, ConfigurationAndCacheFolders) {
     struct Case {

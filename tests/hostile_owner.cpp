@@ -9,13 +9,18 @@
 //            4096 bytes, then nothing more
 //   huge     UTF8_STRING and STRING: SIZE letters 'a' (100 MiB unless given) in parts (INCR)
 //   liar     as huge, but the transfer in parts announces 16 bytes
+//   drip     UTF8_STRING and STRING in parts (INCR), SIZE bytes announced (100 unless given) and
+//            sent one byte at a time, each 0.9 s after the reader took the one before
+//   tiny     UTF8_STRING and STRING: SIZE letters 'a' (1 MiB unless given) in parts of one
+//            byte each, as fast as the reader takes them
+//   many     TARGETS lists 5,000 formats of no use first, then UTF8_STRING: "many"
 //   image    image/png only, no text
 //   badutf8  UTF8_STRING only, not valid UTF-8: "ab", C3 28 FF, " cd"
 //   ok       UTF8_STRING and STRING: TEXT, given as a well-behaved program gives it
 // Every mode answers TARGETS and TIMESTAMP, and refuses MULTIPLE and any target it does not offer.
 // Prints "owner" once it holds the clipboard, "request NAME" (the target asked for) after each
-// request has been answered as the mode answers it, and "lost" when another program takes the
-// clipboard, and then exits.
+// request has been answered as the mode answers it, "sent NAME" when a transfer in parts has
+// ended, and "lost" when another program takes the clipboard, and then exits.
 #include "x11/xcbutil.h"
 
 #include <xcb/xcb.h>
@@ -49,6 +54,9 @@ struct Plan {
     bool alwaysInParts = false;     // huge, stall: INCR whatever the size
     uint64_t sendOnly = UINT64_MAX; // stall: the bytes sent before it falls silent
     uint64_t announce = UINT64_MAX; // liar: the size a transfer in parts announces, if less
+    uint64_t partSize = 0;          // tiny: the size of every part, if not the largest that fits
+    bool drips = false;             // drip: each part 0.9 s after the one before was taken
+    int uselessFormats = 0;         // many: formats listed ahead of the offers
 };
 
 Offer fixed(std::string target, std::string bytes) {
@@ -68,8 +76,8 @@ std::optional<Plan> parse(int argc, char** argv) {
     const auto text = [&plan](const std::string& bytes) {
         plan.offers = {fixed("UTF8_STRING", bytes), fixed("STRING", bytes)};
     };
-    if (mode == "huge" || mode == "liar") {
-        uint64_t size = 104857600;
+    if (mode == "huge" || mode == "liar" || mode == "drip" || mode == "tiny") {
+        uint64_t size = mode == "drip" ? 100 : mode == "tiny" ? 1048576 : 104857600;
         if (arg) {
             char* end = nullptr;
             errno = 0;
@@ -81,6 +89,8 @@ std::optional<Plan> parse(int argc, char** argv) {
         plan.offers = {letters("UTF8_STRING", size), letters("STRING", size)};
         plan.alwaysInParts = true;
         if (mode == "liar") plan.announce = 16;
+        if (mode == "drip" || mode == "tiny") plan.partSize = 1;
+        plan.drips = mode == "drip";
         return plan;
     }
     if (mode == "ok") {
@@ -106,6 +116,9 @@ std::optional<Plan> parse(int argc, char** argv) {
         plan.sendOnly = 4096;
     } else if (mode == "image") {
         plan.offers = {fixed("image/png", "\x89PNG\r\n\x1A\n")}; // a PNG file's signature
+    } else if (mode == "many") {
+        plan.offers = {fixed("UTF8_STRING", "many")};
+        plan.uselessFormats = 5000;
     } else if (mode == "badutf8") {
         plan.offers = {fixed("UTF8_STRING", "ab\xC3\x28\xFF cd")};
     } else {
@@ -136,8 +149,19 @@ public:
         for (Offer& offer : plan_.offers) offer.atom = zemba::x11::atom(c, offer.target.c_str());
         // A part fits one request, however large the server allows requests to be.
         const uint64_t largest = uint64_t{xcb_get_maximum_request_length(c)} * 4 - 64;
-        partSize_ = std::min<uint64_t>(256 * 1024, largest);
+        partSize_ = plan_.partSize ? plan_.partSize : std::min<uint64_t>(256 * 1024, largest);
         part_.resize(partSize_);
+        // Interned all at once, then their answers taken.
+        std::vector<xcb_intern_atom_cookie_t> asked;
+        for (int i = 0; i < plan_.uselessFormats; ++i) {
+            const std::string name = "ZEMBA_TEST_FORMAT_" + std::to_string(i);
+            asked.push_back(xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()));
+        }
+        for (const auto& cookie : asked) {
+            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, cookie, nullptr);
+            if (r) useless_.push_back(r->atom);
+            std::free(r);
+        }
     }
 
     xcb_atom_t clipboard() const { return clipboard_; }
@@ -153,6 +177,7 @@ public:
             notify(r, XCB_ATOM_NONE);
         } else if (r.target == targets_) {
             std::vector<xcb_atom_t> list{targets_, timestamp_};
+            list.insert(list.end(), useless_.begin(), useless_.end());
             for (const Offer& o : plan_.offers) list.push_back(o.atom);
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, XCB_ATOM_ATOM, 32,
                                 static_cast<uint32_t>(list.size()), list.data());
@@ -178,12 +203,33 @@ public:
     }
 
     // The requestor deleted a property: if it was the one of the transfer in parts, the next
-    // part goes there.
+    // part goes there (drip: once its time has come).
     void propertyChanged(const xcb_property_notify_event_t& e) {
         if (!transfer_.offer || e.window != transfer_.requestor || e.atom != transfer_.property ||
             e.state != XCB_PROPERTY_DELETE) {
             return;
         }
+        if (plan_.drips) {
+            due_ = zemba::x11::Clock::now() + std::chrono::milliseconds(900);
+            return;
+        }
+        sendPart();
+    }
+
+    // When the next part is due: far ahead while none is.
+    zemba::x11::Clock::time_point due() const {
+        return due_ ? *due_ : zemba::x11::Clock::now() + std::chrono::hours(1);
+    }
+
+    // The time of the part that was due has come.
+    void timePassed() {
+        if (!due_ || zemba::x11::Clock::now() < *due_) return;
+        due_.reset();
+        if (transfer_.offer) sendPart();
+    }
+
+private:
+    void sendPart() {
         const Offer& offer = *transfer_.offer;
         const uint64_t stop = std::min(offer.size, plan_.sendOnly);
         if (transfer_.sent < stop) {
@@ -197,12 +243,13 @@ public:
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, transfer_.requestor, transfer_.property,
                                 offer.atom, 8, 0, nullptr);
             endParts();
+            std::printf("sent %s\n", offer.target.c_str());
+            std::fflush(stdout);
         }
         // Otherwise (stall) the requestor waits for the rest, which never comes.
         xcb_flush(c_);
     }
 
-private:
     struct Transfer {
         const Offer* offer = nullptr; // none while no transfer is under way
         xcb_window_t requestor = XCB_WINDOW_NONE;
@@ -236,6 +283,7 @@ private:
     }
 
     void endParts() {
+        due_.reset();
         if (!transfer_.offer) return;
         // The window may be gone by now: the error that brings is ignored.
         const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
@@ -250,6 +298,8 @@ private:
     uint64_t partSize_;
     std::string part_; // the part being sent, of letters made on the spot
     Transfer transfer_;
+    std::vector<xcb_atom_t> useless_;
+    std::optional<zemba::x11::Clock::time_point> due_;
 };
 
 } // namespace
@@ -257,8 +307,8 @@ private:
 int main(int argc, char** argv) {
     std::optional<Plan> plan = parse(argc, argv);
     if (!plan) {
-        std::fprintf(stderr, "usage: hostile_owner nul|lf|raw|nodata|stall|image|badutf8\n"
-                             "       hostile_owner huge|liar [SIZE]\n"
+        std::fprintf(stderr, "usage: hostile_owner nul|lf|raw|nodata|stall|image|badutf8|many\n"
+                             "       hostile_owner huge|liar|drip|tiny [SIZE]\n"
                              "       hostile_owner ok TEXT\n");
         return 2;
     }
@@ -289,7 +339,13 @@ int main(int argc, char** argv) {
     std::printf("owner\n");
     std::fflush(stdout);
 
-    while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
+    for (;;) {
+        xcb_generic_event_t* event = zemba::x11::nextEvent(c, owner.due());
+        if (!event) {
+            if (xcb_connection_has_error(c)) break;
+            owner.timePassed();
+            continue;
+        }
         const uint8_t type = event->response_type & 0x7F;
         if (type == XCB_SELECTION_REQUEST) {
             const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(event);

@@ -5,7 +5,9 @@
 #include "bytecombo.h"
 #include "bytefield.h"
 #include "bytelabel.h"
+#include "core/pastetext.h"
 #include "core/readingorder.h"
+#include "errorreport.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -25,6 +27,26 @@ QString qstring(const std::u16string& text) {
 
 std::string_view bytesOf(const QByteArray& bytes) {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// Text written by assistive technology is held to the limit of a paste (UTF-8 bytes, counted
+// without making them): a larger text is refused whole, as a paste is, and said so once the
+// event loop is reached again, not inside the call that wrote it.
+bool writable(const QString& text) {
+    // At least a byte a character: a text longer than the limit is not counted.
+    std::size_t bytes = static_cast<std::size_t>(text.size());
+    if (bytes <= kPasteLimit) {
+        bytes = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            bytes += u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+        }
+    }
+    if (bytes <= kPasteLimit) return true;
+    const ReportsAfterEvent later;
+    reportError(QStringLiteral("The text written holds more than %1 MB; nothing was written")
+                    .arg(kPasteLimit >> 20));
+    return false;
 }
 
 // An editing field: its text in reading order, the caret and the selection in it, and, where
@@ -99,10 +121,10 @@ public:
     // --- editable text ---
     void deleteText(int from, int to) override { replaceText(from, to, {}); }
     void insertText(int offset, const QString& text) override {
-        field()->replaceReading(offset, offset, text);
+        if (writable(text)) field()->replaceReading(offset, offset, text);
     }
     void replaceText(int from, int to, const QString& text) override {
-        field()->replaceReading(std::min(from, to), std::max(from, to), text);
+        if (writable(text)) field()->replaceReading(std::min(from, to), std::max(from, to), text);
     }
 
 private:

@@ -92,7 +92,8 @@ std::optional<Pasted> pasteFromClipboard(PasteField field) {
     switch (fetched.status) {
     case ClipboardFetch::Status::Unsupported:
         return pasteFromMimeData(QGuiApplication::clipboard()->mimeData(), field);
-    case ClipboardFetch::Status::NoText: return std::nullopt;
+    case ClipboardFetch::Status::NoText:
+    case ClipboardFetch::Status::Cancelled: return std::nullopt;
     case ClipboardFetch::Status::TimedOut:
         throw std::runtime_error("The clipboard did not answer in time; nothing was pasted");
     case ClipboardFetch::Status::TooLarge: throw ConvertError(tooLarge().toStdString());

@@ -4,8 +4,9 @@
 // ordinary text (UTF8_STRING on X11), while the 8-bit types carry the line as shown.
 //
 // On X11 what is copied is served by a small process of its own (zemba-clipboard), so that it
-// outlives the window, and a paste reads the clipboard on a connection of its own, under one
-// deadline for the whole transfer and a limit on its size.
+// outlives the window, and a paste reads the clipboard on a connection of its own, under a
+// deadline for each step, a bound for the whole transfer and a limit on its size, while the
+// windows repaint and Escape cancels.
 #pragma once
 
 #include "core/pastetext.h"
@@ -40,7 +41,7 @@ struct Pasted {
 // The clipboard's text for a field; nothing when it holds no text. Throws ConvertError with
 // a message for the user when the text cannot be pasted (no Web Hebrew form, not UTF-8, too
 // large), and std::runtime_error when the clipboard did not answer in time; the field is then
-// left as it was.
+// left as it was. A paste cancelled with Escape gives nothing.
 std::optional<Pasted> pasteFromClipboard(PasteField field);
 std::optional<Pasted> pasteFromMimeData(const QMimeData* data, PasteField field);
 

@@ -130,10 +130,12 @@ private:
 };
 
 // The clipboard's text read from the window system on a connection of its own, each step
-// within `quietMs` of the one before and at most `limit` bytes (X11). Unsupported where the
-// toolkit's clipboard is to be read instead.
+// within `quietMs` of the one before, the whole within a bound that grows with the size to at
+// most 10 s, and at most `limit` bytes (X11). Meanwhile the windows repaint but take no input;
+// Escape cancels. Unsupported where the toolkit's clipboard is to be read instead; Cancelled
+// for a paste cancelled, or asked for while another waits.
 struct ClipboardFetch {
-    enum class Status { Unsupported, NoText, Text, TimedOut, TooLarge, Refused };
+    enum class Status { Unsupported, NoText, Text, TimedOut, TooLarge, Refused, Cancelled };
     Status status = Status::Unsupported;
     bool utf8 = false; // Unicode text as UTF-8; otherwise 8-bit bytes
     std::string data;
@@ -142,8 +144,10 @@ ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit);
 
 // Hands a copy to the program's clipboard process (X11), which serves `bytes` as the 8-bit
 // types and `utf8` as the Unicode ones, and keeps doing so after the program ends, until
-// another program takes the clipboard. False where there is no such process (another system,
-// or the process could not start): the toolkit's clipboard is used then.
+// another program takes the clipboard. Where the process cannot start (it is missing, or
+// does not answer within about a second), the program serves the copy the same way itself
+// while it runs. False where neither can (another system, no connection to the X server):
+// the toolkit's clipboard is used then.
 bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8);
 
 } // namespace zemba

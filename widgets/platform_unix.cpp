@@ -7,14 +7,17 @@
 #include "core/session.h"
 #include "platform_system.h"
 #include "x11/clipread.h"
+#include "x11/clipserve.h"
 #include "x11/xcbutil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -25,13 +28,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #ifdef ZEMBA_HAVE_FONTCONFIG
@@ -509,10 +515,111 @@ FileLock::~FileLock() {
     if (handle_ >= 0) ::close(static_cast<int>(handle_)); // the lock goes with the handle
 }
 
+namespace {
+
+// While a paste waits for the clipboard: the windows go on repainting, the user's input is
+// held back from all of them (as a modal dialog holds it), Escape cancels the paste, and
+// closing a window from the window manager cancels it and closes the window (the program
+// may end then: the paste gives nothing, as cancelled). Input is let through again as soon as
+// the read has ended, before the wait's event loop returns: a message box that an event
+// opened meanwhile can be answered.
+class PasteWait : public QObject {
+public:
+    explicit PasteWait(int cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
+    ~PasteWait() override { qApp->removeEventFilter(this); }
+    PasteWait(const PasteWait&) = delete;
+    PasteWait& operator=(const PasteWait&) = delete;
+
+    void cancel() {
+        if (cancelled_) return;
+        cancelled_ = true;
+        const char c = 1;
+        (void)!::write(cancel_, &c, 1);
+    }
+    void end() { active_ = false; }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (!active_) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancel();
+            return true;
+        case QEvent::Close:
+            // The user closing one of the program's windows, not a tool tip or a box going.
+            if (e->spontaneous() && obj->isWidgetType() &&
+                static_cast<QWidget*>(obj)->windowType() == Qt::Window)
+                cancel();
+            return false;
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: return true;
+        default: return false;
+        }
+    }
+
+private:
+    int cancel_;
+    bool active_ = true, cancelled_ = false;
+};
+
+// True while a paste waits: a second one (from a screen reader's action, say) pastes nothing.
+bool pasteWaiting = false;
+
+// Reads the clipboard on a thread of its own while the window waits as PasteWait says.
+x11::ClipboardText readWhileWaiting(int quietMs, std::size_t limit) {
+    int cancel[2];
+    if (::pipe2(cancel, O_CLOEXEC) != 0) return x11::readClipboardText(nullptr, quietMs, limit);
+    pasteWaiting = true;
+    x11::ClipboardText text;
+    {
+        QEventLoop loop;
+        PasteWait wait(cancel[1]);
+        std::thread reader([&text, &loop, &wait, quietMs, limit, fd = cancel[0]] {
+            text = x11::readClipboardText(nullptr, quietMs, limit, fd);
+            QMetaObject::invokeMethod(
+                &loop,
+                [&loop, &wait] {
+                    wait.end();
+                    loop.quit();
+                },
+                Qt::QueuedConnection);
+        });
+        loop.exec();
+        // The loop also ends when the program is made to quit: the read is cancelled then.
+        wait.cancel();
+        reader.join();
+    }
+    pasteWaiting = false;
+    ::close(cancel[0]);
+    ::close(cancel[1]);
+    return text;
+}
+
+} // namespace
+
 ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
     using Status = ClipboardFetch::Status;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
-    x11::ClipboardText text = x11::readClipboardText(nullptr, quietMs, limit);
+    if (pasteWaiting) return {Status::Cancelled, false, {}};
+    x11::ClipboardText text = readWhileWaiting(quietMs, limit);
     ClipboardFetch fetched;
     switch (text.status) {
     case x11::ClipboardText::Status::Text: fetched.status = Status::Text; break;
@@ -521,6 +628,7 @@ ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
     case x11::ClipboardText::Status::TooLarge: fetched.status = Status::TooLarge; break;
     case x11::ClipboardText::Status::Refused: fetched.status = Status::Refused; break;
     case x11::ClipboardText::Status::NoServer: fetched.status = Status::Unsupported; break;
+    case x11::ClipboardText::Status::Cancelled: fetched.status = Status::Cancelled; break;
     }
     fetched.utf8 = text.utf8;
     fetched.data = std::move(text.data);
@@ -534,6 +642,12 @@ namespace {
 int keeperSocket = -1;
 
 QString keeperPath() {
+#ifdef ZEMBA_TEST_HOOKS
+    // Test builds only: the tests put a stand-in in its place. A released build has no such
+    // variable; it starts only the program installed beside it.
+    if (const char* path = std::getenv("ZEMBA_TEST_KEEPER"); path && *path)
+        return QFile::decodeName(path);
+#endif
     const QDir bin(QCoreApplication::applicationDirPath());
     for (const QString& path : {bin.filePath(QStringLiteral("zemba-clipboard")),
                                 bin.filePath(QLatin1String(ZEMBA_KEEPER_FROM_BIN))})
@@ -553,9 +667,9 @@ bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
     }
 }
 
-bool sendAll(int fd, const char* data, std::size_t size) {
+bool sendAll(int fd, const char* data, std::size_t size, const QDeadlineTimer& deadline) {
     while (size > 0) {
-        if (!waitFor(fd, POLLOUT, QDeadlineTimer(1000))) return false;
+        if (!waitFor(fd, POLLOUT, deadline)) return false;
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) return false;
@@ -565,8 +679,9 @@ bool sendAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-// Starts the clipboard process with `ours` as its standard input; the first process ends at
-// once, leaving the one that serves in the background.
+// Starts the clipboard process with `theirs` as its standard input; its first process ends at
+// once, leaving the one that serves in the background. One that has not ended within a
+// second is ended.
 bool startKeeper(const QString& path, int theirs) {
     const QByteArray program = QFile::encodeName(path);
     posix_spawn_file_actions_t actions;
@@ -577,16 +692,36 @@ bool startKeeper(const QString& path, int theirs) {
     const int failed = ::posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) return false;
+    const QDeadlineTimer deadline(1000);
     int status = 0;
+    for (;;) {
+        const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+        if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0 && errno != EINTR) return false;
+        if (deadline.hasExpired()) break;
+        ::poll(nullptr, 0, 2);
+    }
+    ::kill(pid, SIGKILL);
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return false;
 }
 
-} // namespace
+// Reads the process's answer: true for "ready\n" within the deadline.
+bool readyBy(int fd, const QDeadlineTimer& deadline) {
+    std::string answer;
+    while (answer.size() < 16 && answer.find('\n') == std::string::npos) {
+        if (!waitFor(fd, POLLIN, deadline)) return false;
+        char part[16];
+        const ssize_t got = ::recv(fd, part, sizeof part, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        answer.append(part, static_cast<std::size_t>(got));
+    }
+    return answer == "ready\n";
+}
 
-bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+bool keepWithProcess(const QByteArray& bytes, const QByteArray& utf8) {
     const QString path = keeperPath();
     if (path.isEmpty()) return false;
     int pair[2];
@@ -596,15 +731,13 @@ bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
     ::close(theirs);
     const QByteArray head = "ZEMBA-CLIPBOARD 1\n" + QByteArray::number(bytes.size()) + ' ' +
                             QByteArray::number(utf8.size()) + '\n';
-    char answer[16] = {};
-    ssize_t got = 0;
-    const bool ready = started &&
-                       sendAll(ours, head.constData(), static_cast<std::size_t>(head.size())) &&
-                       sendAll(ours, bytes.constData(), static_cast<std::size_t>(bytes.size())) &&
-                       sendAll(ours, utf8.constData(), static_cast<std::size_t>(utf8.size())) &&
-                       waitFor(ours, POLLIN, QDeadlineTimer(1000)) &&
-                       (got = ::recv(ours, answer, sizeof answer - 1, 0)) > 0 &&
-                       std::string_view(answer, static_cast<std::size_t>(got)) == "ready\n";
+    // A second for the process, and one more for each 16 MiB it is sent.
+    const QDeadlineTimer sent(1000 + (bytes.size() + utf8.size()) / (16 * 1024));
+    const bool ready =
+        started && sendAll(ours, head.constData(), static_cast<std::size_t>(head.size()), sent) &&
+        sendAll(ours, bytes.constData(), static_cast<std::size_t>(bytes.size()), sent) &&
+        sendAll(ours, utf8.constData(), static_cast<std::size_t>(utf8.size()), sent) &&
+        readyBy(ours, QDeadlineTimer(1000));
     if (!ready) {
         ::close(ours);
         return false;
@@ -613,6 +746,65 @@ bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
     if (keeperSocket >= 0) ::close(keeperSocket);
     keeperSocket = ours;
     return true;
+}
+
+// Where the clipboard process cannot start, the program serves the copy itself, on a thread
+// of its own with a connection of its own, the same way, while it runs: until another program
+// takes the clipboard, the next copy, or the end of the program.
+class ServingThread {
+public:
+    ~ServingThread() { stop(); }
+
+    bool start(const QByteArray& bytes, const QByteArray& utf8) {
+        stop();
+        int screen = 0;
+        xcb_connection_t* c = xcb_connect(nullptr, &screen);
+        int wake[2] = {-1, -1};
+        if (xcb_connection_has_error(c) || ::pipe2(wake, O_CLOEXEC) != 0) {
+            xcb_disconnect(c);
+            return false;
+        }
+        auto server = std::make_unique<x11::ClipboardServer>(
+            c, screen, x11::Copy{bytes.toStdString(), utf8.toStdString()});
+        if (!server->own()) {
+            server.reset();
+            xcb_disconnect(c);
+            ::close(wake[0]);
+            ::close(wake[1]);
+            return false;
+        }
+        stop_ = wake[1];
+        thread_ = std::thread([c, s = std::move(server), fd = wake[0]]() mutable {
+            s->run(fd, false);
+            s.reset();
+            xcb_disconnect(c);
+            ::close(fd);
+        });
+        return true;
+    }
+
+    void stop() {
+        if (stop_ >= 0) ::close(stop_); // the thread sees its end of the pipe close
+        stop_ = -1;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+    int stop_ = -1;
+};
+
+ServingThread servingThread;
+
+} // namespace
+
+bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+    if (keepWithProcess(bytes, utf8)) {
+        servingThread.stop(); // it has lost the clipboard to the process already
+        return true;
+    }
+    return servingThread.start(bytes, utf8);
 }
 
 QMargins frameExtentsBeforeShowing(QWidget* window) {

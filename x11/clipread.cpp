@@ -1,11 +1,13 @@
 #include "clipread.h"
 
+#include "clipdata.h"
 #include "xcbutil.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zemba::x11 {
@@ -19,11 +21,19 @@ struct Free {
 };
 template <class T> using Reply = std::unique_ptr<T, Free>;
 
-// One read: a window of its own to receive the data, and the deadline that each step moves on.
+// A property's value as bytes (xcb gives its length in bytes).
+std::string_view valueOf(xcb_get_property_reply_t* r) {
+    return {static_cast<const char*>(xcb_get_property_value(r)),
+            static_cast<std::size_t>(xcb_get_property_value_length(r))};
+}
+
+// One read: a window of its own to receive the data, the deadline that each step moves on,
+// and the bound of the whole read, which grows with the size announced or received.
 class Transfer {
 public:
-    Transfer(xcb_connection_t* c, xcb_window_t root, int quietMs)
-        : c_(c), window_(makeWindow(c, root)), quiet_(quietMs) {
+    Transfer(xcb_connection_t* c, xcb_window_t root, int quietMs, int cancel)
+        : c_(c), window_(makeWindow(c, root)), quiet_(quietMs), cancel_(cancel),
+          start_(Clock::now()) {
         clipboard_ = atom(c, "CLIPBOARD");
         property_ = atom(c, "ZEMBA_CLIPBOARD");
         incr_ = atom(c, "INCR");
@@ -35,14 +45,14 @@ public:
     Status request(xcb_atom_t target) {
         xcb_convert_selection(c_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
         xcb_flush(c_);
-        const auto deadline = Clock::now() + quiet_;
-        while (Reply<xcb_generic_event_t> e{nextEvent(c_, deadline)}) {
+        const auto deadline = nextDeadline();
+        while (Reply<xcb_generic_event_t> e{nextEvent(c_, deadline, cancel_)}) {
             if (eventType(e.get()) != XCB_SELECTION_NOTIFY) continue;
             const auto* n = reinterpret_cast<xcb_selection_notify_event_t*>(e.get());
             if (n->requestor != window_ || n->selection != clipboard_) continue;
             return n->property == XCB_ATOM_NONE ? Status::Refused : Status::Text;
         }
-        return xcb_connection_has_error(c_) ? Status::NoServer : Status::TimedOut;
+        return waitFailed();
     }
 
     // The property's content, taken whole (a chunked transfer chunk by chunk), at most `limit`
@@ -63,21 +73,33 @@ public:
         return append(head->bytes_after, data) ? Status::Text : Status::NoServer;
     }
 
-    // The list of formats the owner offers.
+    // The list of formats the owner offers: Text with the list, Refused when it gives none
+    // (or one too long to read).
     Status targets(std::vector<xcb_atom_t>& list) {
         const Status asked = request(atom(c_, "TARGETS"));
         if (asked != Status::Text) return asked;
-        Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
-            c_, xcb_get_property(c_, 1, window_, property_, XCB_ATOM_ATOM, 0, 4096), nullptr)};
+        Reply<xcb_get_property_reply_t> r{
+            xcb_get_property_reply(c_,
+                                   xcb_get_property(c_, 1, window_, property_, XCB_ATOM_ATOM, 0,
+                                                    static_cast<uint32_t>(kMostTargets)),
+                                   nullptr)};
         if (!r) return Status::NoServer;
-        if (r->format == 32) {
-            const auto* a = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.get()));
-            list.assign(a, a + xcb_get_property_value_length(r.get()) / 4);
-        }
+        auto parsed = parseTargets(r->format, valueOf(r.get()), r->bytes_after);
+        if (!parsed) return Status::Refused;
+        list.assign(parsed->begin(), parsed->end());
         return Status::Text;
     }
 
 private:
+    Clock::time_point nextDeadline() const {
+        return std::min(Clock::now() + quiet_, start_ + pasteBound(known_));
+    }
+
+    Status waitFailed() const {
+        if (signalled(cancel_)) return Status::Cancelled;
+        return xcb_connection_has_error(c_) ? Status::NoServer : Status::TimedOut;
+    }
+
     // Takes the whole property (deleting it) onto the end of `data`.
     bool append(uint32_t size, std::string& data) {
         Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
@@ -86,8 +108,8 @@ private:
                              (size + 3) / 4 + 1),
             nullptr)};
         if (!r) return false;
-        const auto n = static_cast<std::size_t>(xcb_get_property_value_length(r.get()));
-        data.append(static_cast<const char*>(xcb_get_property_value(r.get())), n);
+        data.append(static_cast<const char*>(xcb_get_property_value(r.get())),
+                    static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
         return true;
     }
 
@@ -97,19 +119,17 @@ private:
         Reply<xcb_get_property_reply_t> head{xcb_get_property_reply(
             c_, xcb_get_property(c_, 1, window_, property_, incr_, 0, 1), nullptr)};
         if (!head) return Status::NoServer;
-        if (head->format == 32 && xcb_get_property_value_length(head.get()) >= 4) {
-            const uint32_t announced =
-                *static_cast<const uint32_t*>(xcb_get_property_value(head.get()));
-            if (announced > limit) return Status::TooLarge;
-            data.reserve(announced);
-        }
+        const std::uint64_t announced = announcedSize(head->format, valueOf(head.get()));
+        if (announced > limit) return Status::TooLarge;
+        data.reserve(announced);
+        known_ = announced;
         xcb_flush(c_); // the delete above asks for the first chunk
         for (;;) {
-            const auto deadline = Clock::now() + quiet_;
+            const auto deadline = nextDeadline();
             bool chunk = false;
             while (!chunk) {
-                Reply<xcb_generic_event_t> e{nextEvent(c_, deadline)};
-                if (!e) return xcb_connection_has_error(c_) ? Status::NoServer : Status::TimedOut;
+                Reply<xcb_generic_event_t> e{nextEvent(c_, deadline, cancel_)};
+                if (!e) return waitFailed();
                 if (eventType(e.get()) != XCB_PROPERTY_NOTIFY) continue;
                 const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e.get());
                 chunk = p->window == window_ && p->atom == property_ &&
@@ -119,23 +139,34 @@ private:
                 c_, xcb_get_property(c_, 0, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0, 0),
                 nullptr)};
             if (!size) return Status::NoServer;
-            if (size->bytes_after == 0) { // the empty chunk that ends the transfer
-                xcb_delete_property(c_, window_, property_);
-                xcb_flush(c_);
-                type = size->type;
-                return Status::Text;
-            }
-            if (size->format != 8) return Status::Refused;
+            // The chunk's size alone is checked before it is taken, so that no more than the
+            // limit is ever held.
+            if (size->bytes_after > 0 && size->format != 8) return Status::Refused;
             if (data.size() + size->bytes_after > limit) return Status::TooLarge;
-            type = size->type;
-            if (!append(size->bytes_after, data)) return Status::NoServer;
-            xcb_flush(c_);
+            Reply<xcb_get_property_reply_t> r{xcb_get_property_reply(
+                c_,
+                xcb_get_property(c_, 1, window_, property_, XCB_GET_PROPERTY_TYPE_ANY, 0,
+                                 (size->bytes_after + 3) / 4 + 1),
+                nullptr)};
+            if (!r) return Status::NoServer;
+            xcb_flush(c_); // the delete asks for the next chunk
+            type = r->type;
+            switch (takeChunk(data, limit, r->format, valueOf(r.get()))) {
+            case ChunkStep::Done: return Status::Text;
+            case ChunkStep::Refused: return Status::Refused;
+            case ChunkStep::TooLarge: return Status::TooLarge;
+            case ChunkStep::More: break;
+            }
+            known_ = std::max<std::uint64_t>(known_, data.size());
         }
     }
 
     xcb_connection_t* c_;
     xcb_window_t window_;
     std::chrono::milliseconds quiet_;
+    int cancel_;
+    Clock::time_point start_;
+    std::uint64_t known_ = 0; // the larger of the size announced and the bytes received
     xcb_atom_t clipboard_ = XCB_ATOM_NONE, property_ = XCB_ATOM_NONE, incr_ = XCB_ATOM_NONE;
 };
 
@@ -153,11 +184,11 @@ constexpr Format kFormats[] = {
     {"TEXT", false},
 };
 
-ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t limit) {
+ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t limit, int cancel) {
     ClipboardText result;
     const xcb_window_t root = rootOf(c, screen);
     if (root == XCB_WINDOW_NONE) return {Status::NoServer, false, {}, {}};
-    Transfer transfer(c, root, quietMs);
+    Transfer transfer(c, root, quietMs, cancel);
     Reply<xcb_get_selection_owner_reply_t> owner{xcb_get_selection_owner_reply(
         c, xcb_get_selection_owner(c, transfer.clipboard()), nullptr)};
     if (!owner) return {Status::NoServer, false, {}, {}};
@@ -165,7 +196,7 @@ ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t lim
 
     std::vector<xcb_atom_t> offered;
     const Status listed = transfer.targets(offered);
-    if (listed == Status::TimedOut || listed == Status::NoServer) return {listed, false, {}, {}};
+    if (listed != Status::Text && listed != Status::Refused) return {listed, false, {}, {}};
     // An owner that keeps its list to itself is asked for the common text formats in turn.
     const bool guess = listed != Status::Text;
     for (const Format& f : kFormats) {
@@ -196,14 +227,14 @@ ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t lim
 
 } // namespace
 
-ClipboardText readClipboardText(const char* display, int quietMs, std::size_t limit) {
+ClipboardText readClipboardText(const char* display, int quietMs, std::size_t limit, int cancel) {
     int screen = 0;
     xcb_connection_t* c = xcb_connect(display, &screen);
     ClipboardText result;
     if (xcb_connection_has_error(c))
         result.status = Status::NoServer;
     else
-        result = read(c, screen, quietMs, limit);
+        result = read(c, screen, quietMs, limit, cancel);
     xcb_disconnect(c);
     return result;
 }

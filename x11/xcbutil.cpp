@@ -30,16 +30,23 @@ xcb_window_t makeWindow(xcb_connection_t* c, xcb_window_t root) {
     return window;
 }
 
-xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline) {
+xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline, int wake) {
     for (;;) {
+        if (signalled(wake)) return nullptr;
         if (xcb_generic_event_t* e = xcb_poll_for_event(c)) return e;
         if (xcb_connection_has_error(c)) return nullptr;
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) return nullptr;
-        pollfd pfd{xcb_get_file_descriptor(c), POLLIN, 0};
-        if (::poll(&pfd, 1, static_cast<int>(left)) < 0 && errno != EINTR) return nullptr;
+        pollfd fds[2] = {{xcb_get_file_descriptor(c), POLLIN, 0}, {wake, POLLIN, 0}};
+        if (::poll(fds, 2, static_cast<int>(left)) < 0 && errno != EINTR) return nullptr;
     }
+}
+
+bool signalled(int fd) {
+    if (fd < 0) return false;
+    pollfd pfd{fd, POLLIN, 0};
+    return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
 xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline) {

@@ -19,9 +19,13 @@ xcb_window_t rootOf(xcb_connection_t* c, int number);
 // A 1x1 input-only window under the root, telling of its property changes.
 xcb_window_t makeWindow(xcb_connection_t* c, xcb_window_t root);
 
-// The next event, waiting until `deadline` at the latest; nullptr when the deadline passed or
-// the connection broke (xcb_connection_has_error tells which). The caller frees the event.
-xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline);
+// The next event, waiting until `deadline` at the latest; nullptr when the deadline passed,
+// the connection broke (xcb_connection_has_error tells which) or `wake`, a file descriptor
+// other than -1, became readable (signalled() tells). The caller frees the event.
+xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline, int wake = -1);
+
+// True when `fd` (not -1) is readable now, without waiting.
+bool signalled(int fd);
 
 // The server's time now, from a property change on `window` (which must tell of its property
 // changes); XCB_CURRENT_TIME when it does not come.

@@ -1,0 +1,294 @@
+#include "clipserve.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
+
+namespace zemba::x11 {
+
+namespace {
+
+// A transfer in chunks whose receiver stops taking them is given up after this long.
+constexpr auto kChunkPatience = std::chrono::seconds(30);
+
+// A transfer in chunks under way: the receiver's property gets the next chunk each time the
+// receiver deletes it, an empty one last.
+struct Chunked {
+    xcb_window_t requestor;
+    xcb_atom_t property, type;
+    const std::string* data;
+    std::size_t sent;
+    Clock::time_point touched;
+};
+
+} // namespace
+
+class ClipboardServer::Impl {
+public:
+    Impl(xcb_connection_t* c, int screen, Copy copy) : c_(c), copy_(std::move(copy)) {
+        window_ = makeWindow(c, rootOf(c, screen));
+        clipboard_ = atom(c, "CLIPBOARD");
+        targets_ = atom(c, "TARGETS");
+        timestamp_ = atom(c, "TIMESTAMP");
+        multiple_ = atom(c, "MULTIPLE");
+        incr_ = atom(c, "INCR");
+        atomPair_ = atom(c, "ATOM_PAIR");
+        integer_ = atom(c, "INTEGER");
+        manager_ = atom(c, "CLIPBOARD_MANAGER");
+        saveTargets_ = atom(c, "SAVE_TARGETS");
+        text_ = atom(c, "TEXT");
+        utf8_ = atom(c, "UTF8_STRING");
+        raw_ = atom(c, "text/plain;charset=ISO-8859-8");
+        plain_ = atom(c, "text/plain");
+        plainUtf8_ = atom(c, "text/plain;charset=utf-8");
+        // Larger data goes in chunks: at most a quarter of what one request may carry.
+        const std::size_t most = std::size_t{xcb_get_maximum_request_length(c)} * 4;
+        chunk_ = std::min<std::size_t>(std::size_t{1} << 20, most / 4);
+    }
+
+    bool own() {
+        time_ = serverTime(c_, window_, Clock::now() + std::chrono::seconds(1));
+        xcb_set_selection_owner(c_, window_, clipboard_, time_);
+        auto* owner =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr);
+        const bool owns = owner && owner->owner == window_;
+        std::free(owner);
+        return owns;
+    }
+
+    // Serves until another program takes the clipboard, or the manager took the copy.
+    void run(int watched, bool handOver) {
+        bool zembaGone = false;
+        Clock::time_point saveDeadline{};
+        bool saving = false;
+        for (;;) {
+            xcb_flush(c_);
+            if (xcb_connection_has_error(c_)) return;
+            while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+                const bool go = handle(e, saving);
+                std::free(e);
+                if (go) return;
+            }
+            if (xcb_connection_has_error(c_)) return;
+            xcb_flush(c_);
+            dropStalled();
+
+            if (saving && Clock::now() >= saveDeadline) saving = false; // keep serving
+            pollfd fds[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0},
+                             {zembaGone ? -1 : watched, POLLIN, 0}};
+            int wait = chunked_.empty() ? -1 : 1000;
+            if (saving)
+                wait = static_cast<int>(
+                    std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               saveDeadline - Clock::now())
+                                               .count()));
+            if (::poll(fds, 2, wait) < 0 && errno != EINTR) return;
+            if (!zembaGone && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+                char c = 0;
+                const ssize_t n = ::read(watched, &c, 1);
+                if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                    zembaGone = true;
+                    if (!handOver || !stillOwner()) return;
+                    saving = askManagerToSave();
+                    saveDeadline = Clock::now() + std::chrono::seconds(1);
+                }
+            }
+        }
+    }
+
+private:
+    // True when the program should end.
+    bool handle(xcb_generic_event_t* e, bool& saving) {
+        switch (eventType(e)) {
+        case XCB_SELECTION_CLEAR:
+            return reinterpret_cast<xcb_selection_clear_event_t*>(e)->selection == clipboard_;
+        case XCB_SELECTION_REQUEST:
+            serve(*reinterpret_cast<xcb_selection_request_event_t*>(e));
+            return false;
+        case XCB_SELECTION_NOTIFY: {
+            // The clipboard manager's answer to SAVE_TARGETS: it holds the copy now.
+            const auto* n = reinterpret_cast<xcb_selection_notify_event_t*>(e);
+            if (saving && n->requestor == window_ && n->selection == manager_ &&
+                n->target == saveTargets_) {
+                saving = false;
+                return n->property != XCB_ATOM_NONE;
+            }
+            return false;
+        }
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            if (p->state == XCB_PROPERTY_DELETE) nextChunk(p->window, p->atom);
+            return false;
+        }
+        default: return false;
+        }
+    }
+
+    bool stillOwner() {
+        auto* owner =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, clipboard_), nullptr);
+        const bool owns = owner && owner->owner == window_;
+        std::free(owner);
+        return owns;
+    }
+
+    bool askManagerToSave() {
+        auto* manager =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, manager_), nullptr);
+        const bool runs = manager && manager->owner != XCB_WINDOW_NONE;
+        std::free(manager);
+        if (!runs) return false;
+        xcb_convert_selection(c_, window_, manager_, saveTargets_, atom(c_, "ZEMBA_SAVED"),
+                              XCB_CURRENT_TIME);
+        xcb_flush(c_);
+        return true;
+    }
+
+    // The data and its type for a target; nullptr for a target not offered.
+    const std::string* dataFor(xcb_atom_t target, xcb_atom_t& type) const {
+        if (target == XCB_ATOM_STRING || target == text_ || target == raw_) {
+            type = target == text_ ? xcb_atom_t{XCB_ATOM_STRING} : target;
+            return &copy_.bytes;
+        }
+        if (target == utf8_ || target == plain_ || target == plainUtf8_) {
+            type = target;
+            return &copy_.unicode;
+        }
+        return nullptr;
+    }
+
+    std::vector<xcb_atom_t> offered() const {
+        return {targets_, timestamp_, multiple_, XCB_ATOM_STRING, text_,
+                raw_,     utf8_,      plain_,    plainUtf8_};
+    }
+
+    // Writes one target into the requestor's property; false when it is not offered.
+    bool write(xcb_window_t requestor, xcb_atom_t target, xcb_atom_t property, bool mayChunk) {
+        if (target == targets_) {
+            const auto list = offered();
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, XCB_ATOM_ATOM, 32,
+                                static_cast<uint32_t>(list.size()), list.data());
+            return true;
+        }
+        if (target == timestamp_) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, integer_, 32, 1,
+                                &time_);
+            return true;
+        }
+        xcb_atom_t type = XCB_ATOM_NONE;
+        const std::string* data = dataFor(target, type);
+        if (!data) return false;
+        if (data->size() <= chunk_) {
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
+                                static_cast<uint32_t>(data->size()), data->data());
+            return true;
+        }
+        if (!mayChunk) return false;
+        // In chunks: the requestor's property changes are watched from now on.
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c_, requestor, XCB_CW_EVENT_MASK, &events);
+        const auto size = static_cast<uint32_t>(std::min<std::size_t>(data->size(), UINT32_MAX));
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, incr_, 32, 1, &size);
+        std::erase_if(chunked_, [&](const Chunked& t) {
+            return t.requestor == requestor && t.property == property;
+        });
+        chunked_.push_back({requestor, property, type, data, 0, Clock::now()});
+        return true;
+    }
+
+    void serve(const xcb_selection_request_event_t& r) {
+        // Old requestors name no property: the target's name stands for it.
+        const xcb_atom_t property = r.property == XCB_ATOM_NONE ? r.target : r.property;
+        bool done = false;
+        if (r.selection == clipboard_) {
+            done = r.target == multiple_ ? serveMultiple(r.requestor, property)
+                                         : write(r.requestor, r.target, property, true);
+        }
+        notifyRequestor(c_, r, done ? property : xcb_atom_t{XCB_ATOM_NONE});
+    }
+
+    // MULTIPLE: the property holds pairs of target and property; each is written, and a pair
+    // whose target is not offered gets None for its property.
+    bool serveMultiple(xcb_window_t requestor, xcb_atom_t property) {
+        auto* r = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, requestor, property, atomPair_, 0, 1024), nullptr);
+        if (!r || r->format != 32) {
+            std::free(r);
+            return false;
+        }
+        const auto* value = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+        std::vector<xcb_atom_t> pairs(value, value + xcb_get_property_value_length(r) / 4);
+        std::free(r);
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+            if (!write(requestor, pairs[i], pairs[i + 1], false)) pairs[i + 1] = XCB_ATOM_NONE;
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, atomPair_, 32,
+                            static_cast<uint32_t>(pairs.size()), pairs.data());
+        return true;
+    }
+
+    void nextChunk(xcb_window_t window, xcb_atom_t property) {
+        const auto it = std::find_if(chunked_.begin(), chunked_.end(), [&](const Chunked& t) {
+            return t.requestor == window && t.property == property;
+        });
+        if (it == chunked_.end()) return;
+        const std::size_t n = std::min(chunk_, it->data->size() - it->sent);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, property, it->type, 8,
+                            static_cast<uint32_t>(n), it->data->data() + it->sent);
+        it->sent += n;
+        it->touched = Clock::now();
+        if (n == 0) { // the empty chunk ends the transfer
+            chunked_.erase(it);
+            stopWatching(window);
+        }
+    }
+
+    // The requestor's property changes are no longer watched once no transfer into its
+    // window is under way: another transfer into the same window (to another property) still
+    // needs them.
+    void stopWatching(xcb_window_t window) {
+        if (std::any_of(chunked_.begin(), chunked_.end(),
+                        [&](const Chunked& t) { return t.requestor == window; }))
+            return;
+        const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+        xcb_change_window_attributes(c_, window, XCB_CW_EVENT_MASK, &none);
+    }
+
+    void dropStalled() {
+        const auto now = Clock::now();
+        std::vector<xcb_window_t> dropped;
+        std::erase_if(chunked_, [&](const Chunked& t) {
+            if (now - t.touched <= kChunkPatience) return false;
+            dropped.push_back(t.requestor);
+            return true;
+        });
+        for (const xcb_window_t w : dropped) stopWatching(w);
+    }
+
+    xcb_connection_t* c_;
+    Copy copy_;
+    xcb_window_t window_;
+    xcb_timestamp_t time_ = XCB_CURRENT_TIME;
+    xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, atomPair_, integer_, manager_,
+        saveTargets_, text_, utf8_, raw_, plain_, plainUtf8_;
+    std::size_t chunk_;
+    std::vector<Chunked> chunked_;
+};
+
+ClipboardServer::ClipboardServer(xcb_connection_t* c, int screen, Copy copy)
+    : impl_(std::make_unique<Impl>(c, screen, std::move(copy))) {}
+
+ClipboardServer::~ClipboardServer() = default;
+
+bool ClipboardServer::own() {
+    return impl_->own();
+}
+
+void ClipboardServer::run(int watched, bool handOver) {
+    impl_->run(watched, handOver);
+}
+
+} // namespace zemba::x11

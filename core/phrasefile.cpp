@@ -30,14 +30,6 @@ template <class F> void withoutNuls(std::string_view content, F&& read) {
 
 } // namespace
 
-std::vector<std::string> readPhrases(std::string_view content) {
-    std::vector<std::string> phrases;
-    withoutNuls(content, [&](std::string_view text) {
-        forEachLine(text, [&](std::string_view line) { phrases.emplace_back(line); });
-    });
-    return phrases;
-}
-
 PhraseRun loadPhraseRun(std::string_view content) {
     PhraseRun run;
     std::size_t number = 0;
@@ -57,22 +49,6 @@ PhraseRun loadPhraseRun(std::string_view content) {
         });
     });
     return run;
-}
-
-PhraseLoad loadPhrases(std::string_view content) {
-    const PhraseRun run = loadPhraseRun(content);
-    PhraseLoad load;
-    load.phrases.reserve(run.size());
-    for (std::size_t i = 0; i < run.size(); ++i) load.phrases.emplace_back(run.phrase(i));
-    load.leftOut = run.leftOut;
-    load.firstLeftOut = run.firstLeftOut;
-    return load;
-}
-
-std::string writePhrases(const std::vector<std::string>& phrases) {
-    std::string out;
-    for (const auto& phrase : phrases) out.append(phrase).append("\r\n");
-    return out;
 }
 
 std::string writePhrases(const PhraseRun& phrases) {

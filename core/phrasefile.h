@@ -16,25 +16,18 @@ inline constexpr std::size_t kPhraseLimit = 4095;
 // when a phrase is added, so every file the program writes is one it reads again.
 inline constexpr std::size_t kPhraseFileLimit = std::size_t{32} << 20;
 
-// A line ends at CR or LF; after it one CR and then one LF are passed over, so CR LF, LF and
-// CR each end one line and LF CR ends two. A NUL byte, which no phrase holds, is left out
-// where it stands, and the lines after it are read as any other. A last line without a line
-// end counts; a line end at the very end opens no further line.
-std::vector<std::string> readPhrases(std::string_view content);
-
-// The phrases of a file as the list takes them: a line longer than kPhraseLimit is left out,
-// as such a phrase is refused when it is added. `leftOut` counts the lines left out and
-// `firstLeftOut` is the number of the first of them (counted from 1), 0 when none was.
-struct PhraseLoad {
-    std::vector<std::string> phrases;
-    std::size_t leftOut = 0;
-    std::size_t firstLeftOut = 0;
-};
-PhraseLoad loadPhrases(std::string_view content);
-
-// The same phrases end to end in one string, phrase i ending at ends[i]: one allocation for
-// the lot, and four bytes a phrase besides its text. A run holds no more than a favourites file
-// can (kPhraseFileLimit), so its offsets fit in 32 bits.
+// The phrases of a file as the list takes them, end to end in one string, phrase i ending at
+// ends[i]: one allocation for the lot, and four bytes a phrase besides its text.
+// - A line ends at CR or LF; after it one CR and then one LF are passed over, so CR LF, LF and
+//   CR each end one line and LF CR ends two. A last line without a line end counts; a line end
+//   at the very end opens no further line.
+// - A NUL byte, which no phrase holds, is left out where it stands, and the lines after it are
+//   read as any other.
+// - A line longer than kPhraseLimit is left out, as such a phrase is refused when it is added:
+//   `leftOut` counts the lines left out and `firstLeftOut` is the number of the first of them
+//   (counted from 1), 0 when none was.
+// A run holds no more than a favourites file can (kPhraseFileLimit), so its offsets fit in 32
+// bits.
 struct PhraseRun {
     std::string bytes;
     std::vector<std::uint32_t> ends;
@@ -58,7 +51,7 @@ struct PhraseRun {
 };
 PhraseRun loadPhraseRun(std::string_view content);
 
-std::string writePhrases(const std::vector<std::string>& phrases);
+// Each phrase followed by CR LF.
 std::string writePhrases(const PhraseRun& phrases);
 
 // Two instances saving one file: `base` is the list as this instance last read or wrote the

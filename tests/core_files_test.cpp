@@ -152,8 +152,27 @@ TEST(IniValues, IntegersAndBooleans) {
     EXPECT_FALSE(iniBoolean(std::nullopt, false));
 }
 
+namespace {
+PhraseRun run(const Phrases& phrases) {
+    PhraseRun r;
+    for (const auto& p : phrases) r.append(p);
+    return r;
+}
+Phrases phrasesOf(const PhraseRun& r) {
+    Phrases out;
+    for (std::size_t i = 0; i < r.size(); ++i) out.emplace_back(r.phrase(i));
+    return out;
+}
+} // namespace
+
 TEST(PhraseFile, Reading) {
-    const std::pair<std::string, Phrases> cases[] = {
+    const std::string limit(kPhraseLimit, 'x'), over(kPhraseLimit + 1, 'y');
+    struct Case {
+        std::string content;
+        Phrases phrases;
+        std::size_t leftOut = 0, first = 0;
+    };
+    const Case cases[] = {
         {"", {}},
         {"a\r\n\r\nb", {"a", "", "b"}},
         {"a\nb\n", {"a", "b"}},
@@ -164,55 +183,27 @@ TEST(PhraseFile, Reading) {
         {std::string("ab\r\ncd\0ef\r\ngh", 14), {"ab", "cdef", "gh"}},
         {std::string("\0ab\0\r\n\0", 7), {"ab"}},
         {"x\xE0\xFA\x01", {"x\xE0\xFA\x01"}},
-    };
-    for (const auto& [content, phrases] : cases) EXPECT_EQ(readPhrases(content), phrases);
-}
-
-TEST(PhraseFile, LoadingLeavesOutLinesTooLongForTheList) {
-    const std::string limit(kPhraseLimit, 'x'), over(kPhraseLimit + 1, 'y');
-    struct Case {
-        std::string content;
-        Phrases phrases;
-        std::size_t leftOut, first;
-    };
-    const Case cases[] = {
-        {"a\r\nb", {"a", "b"}, 0, 0},
-        {"a\r\n\r\nb", {"a", "", "b"}, 0, 0},
-        {limit + "\r\n", {limit}, 0, 0},
+        // Lines too long for the list are left out, and counted.
+        {limit + "\r\n", {limit}},
         {"a\r\n" + over + "\r\nb\r\n" + over, {"a", "b"}, 2, 2},
         {over, {}, 1, 1},
     };
     for (const auto& c : cases) {
-        const PhraseLoad load = loadPhrases(c.content);
-        EXPECT_EQ(load.phrases, c.phrases);
-        EXPECT_EQ(load.leftOut, c.leftOut);
-        EXPECT_EQ(load.firstLeftOut, c.first);
+        const PhraseRun r = loadPhraseRun(c.content);
+        EXPECT_EQ(phrasesOf(r), c.phrases);
+        EXPECT_EQ(r.leftOut, c.leftOut);
+        EXPECT_EQ(r.firstLeftOut, c.first);
     }
 }
 
 TEST(PhraseFile, WritingAndBack) {
-    const Phrases phrases = {"a", "", "\xF9\xEC\xE5\xED", std::string(5000, 'x')};
+    const PhraseRun phrases = run({"a", "", "\xF9\xEC\xE5\xED", std::string(4000, 'x')});
     EXPECT_EQ(writePhrases(phrases),
-              "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(5000, 'x') + "\r\n");
-    EXPECT_EQ(readPhrases(writePhrases(phrases)), phrases);
-    EXPECT_EQ(writePhrases(Phrases{}), "");
-    EXPECT_EQ(writePhrases(readPhrases("a\r\n\r\nb")), "a\r\n\r\nb\r\n");
-}
-
-namespace {
-PhraseRun run(const Phrases& phrases) {
-    PhraseRun r;
-    for (const auto& p : phrases) r.append(p);
-    return r;
-}
-} // namespace
-
-TEST(PhraseFile, ARunWritesAsItsPhrasesAndKnowsTheFileSize) {
-    const Phrases phrases = {"a", "", "\xF9\xEC\xE5\xED"};
-    const PhraseRun r = run(phrases);
-    EXPECT_EQ(writePhrases(r), writePhrases(phrases));
-    EXPECT_EQ(r.fileSize(), writePhrases(phrases).size());
-    EXPECT_EQ(loadPhraseRun(writePhrases(r)), r);
+              "a\r\n\r\n\xF9\xEC\xE5\xED\r\n" + std::string(4000, 'x') + "\r\n");
+    EXPECT_EQ(phrases.fileSize(), writePhrases(phrases).size());
+    EXPECT_EQ(loadPhraseRun(writePhrases(phrases)), phrases);
+    EXPECT_EQ(writePhrases(PhraseRun{}), "");
+    EXPECT_EQ(writePhrases(loadPhraseRun("a\r\n\r\nb")), "a\r\n\r\nb\r\n");
 }
 
 // Two instances on one file: what each added stays, what each deleted goes, order kept.

@@ -597,8 +597,9 @@ private:
     void checkFavouritesFile() {
         QFile f(c_.fhand->text());
         require(f.open(QIODevice::ReadOnly), "Save Favourites wrote no file");
-        std::vector<std::string> phrases;
-        for (const QByteArray& p : c_.Favorites->phrases()) phrases.push_back(p.toStdString());
+        PhraseRun phrases;
+        for (const QByteArray& p : c_.Favorites->phrases())
+            phrases.append(std::string_view(p.constData(), static_cast<std::size_t>(p.size())));
         require(f.readAll().toStdString() == writePhrases(phrases),
                 "the saved favourites differ from the list");
     }

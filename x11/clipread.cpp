@@ -41,7 +41,8 @@ public:
 
     xcb_atom_t clipboard() const { return clipboard_; }
 
-    // Asks the owner for `target`; true when it answered with the data in the property.
+    // Asks the owner for `target`: Text when it answered with the data in the property, Refused
+    // when it answered with none, TimedOut or NoServer when no answer came.
     Status request(xcb_atom_t target) {
         xcb_convert_selection(c_, window_, clipboard_, target, property_, XCB_CURRENT_TIME);
         xcb_flush(c_);
@@ -187,16 +188,16 @@ constexpr Format kFormats[] = {
 ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t limit, int cancel) {
     ClipboardText result;
     const xcb_window_t root = rootOf(c, screen);
-    if (root == XCB_WINDOW_NONE) return {Status::NoServer, false, {}, {}};
+    if (root == XCB_WINDOW_NONE) return {Status::NoServer, false, {}};
     Transfer transfer(c, root, quietMs, cancel);
     Reply<xcb_get_selection_owner_reply_t> owner{xcb_get_selection_owner_reply(
         c, xcb_get_selection_owner(c, transfer.clipboard()), nullptr)};
-    if (!owner) return {Status::NoServer, false, {}, {}};
+    if (!owner) return {Status::NoServer, false, {}};
     if (owner->owner == XCB_WINDOW_NONE) return result;
 
     std::vector<xcb_atom_t> offered;
     const Status listed = transfer.targets(offered);
-    if (listed != Status::Text && listed != Status::Refused) return {listed, false, {}, {}};
+    if (listed != Status::Text && listed != Status::Refused) return {listed, false, {}};
     // An owner that keeps its list to itself is asked for the common text formats in turn.
     const bool guess = listed != Status::Text;
     for (const Format& f : kFormats) {
@@ -207,19 +208,18 @@ ClipboardText read(xcb_connection_t* c, int screen, int quietMs, std::size_t lim
             continue;
         const Status asked = transfer.request(target);
         if (asked == Status::Refused && guess) continue;
-        if (asked != Status::Text) return {asked, false, {}, {}};
+        if (asked != Status::Text) return {asked, false, {}};
         xcb_atom_t type = XCB_ATOM_NONE;
         const Status taken = transfer.take(limit, result.data, type);
-        if (taken != Status::Text) return {taken, false, {}, {}};
+        if (taken != Status::Text) return {taken, false, {}};
         result.status = Status::Text;
-        result.target = f.name;
         // TEXT comes as whatever the owner chose; other types than these are not read.
         if (type == atom(c, "UTF8_STRING"))
             result.utf8 = true;
         else if (type == XCB_ATOM_STRING || type == target)
             result.utf8 = f.utf8;
         else
-            return {Status::Refused, false, {}, {}};
+            return {Status::Refused, false, {}};
         return result;
     }
     return result; // nothing the program reads as text

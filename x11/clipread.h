@@ -24,7 +24,6 @@ struct ClipboardText {
     Status status = Status::NoText;
     bool utf8 = false; // Unicode text as UTF-8; otherwise 8-bit bytes (Web Hebrew or Latin-1)
     std::string data;
-    std::string target; // the format the text was read in
 };
 
 // The preferred formats, best first: the program's own 8-bit type, then UTF-8, then Latin-1.

@@ -4,8 +4,9 @@
 // Zemba starts it for each copy with a socket as standard input and writes the copy there:
 //     "ZEMBA-CLIPBOARD 1\n" <bytes length> " " <unicode length> "\n" <bytes> <unicode>
 // The 8-bit bytes are served as STRING, TEXT and text/plain;charset=ISO-8859-8, the Unicode
-// text (UTF-8) as UTF8_STRING, text/plain and text/plain;charset=utf-8. Once it owns the
-// clipboard it answers "ready\n" on the socket and goes into the background. It ends as soon as
+// text (UTF-8) as UTF8_STRING, text/plain and text/plain;charset=utf-8. It goes into the
+// background at once (the process Zemba started ends, and Zemba waits only for that), then
+// reads the copy, takes the clipboard and answers "ready\n" on the socket. It ends as soon as
 // another program takes the clipboard. When Zemba ends (the socket closes) while it still owns
 // it, a clipboard manager that runs is asked to keep the text (SAVE_TARGETS, for up to a
 // second); without one it goes on serving until another program takes the clipboard.

@@ -31,6 +31,7 @@ Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
     HebMemo->onKeyPress = [this](unsigned char& key, bool hebrew) { HebMemoKeyPress(key, hebrew); };
     HebMemo->onKeyUp = [this] { HebMemoKeyUp(); };
     HebMemo->onClick = [this] { HebMemoClick(); };
+    HebMemo->onPaste = [this] { PasteClick(); };
     HebMemo->keysByPosition = [this] { return host_.readsKeysByPosition(); };
     connectHandler(ui_->PasteFav, &QPushButton::clicked, this, &Ttwind::PasteClick);
     connectHandler(ui_->CopyAll, &QPushButton::clicked, this, &Ttwind::CopyAllClick);

@@ -300,12 +300,15 @@ void MirrorView::navigate(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool MirrorView::event(QEvent* e) {
-    // The view keeps its own copy key; the main menu's other shortcuts, which also work in
-    // this window, go to the menu.
-    if (e->type() == QEvent::ShortcutOverride &&
-        static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy)) {
-        e->accept();
-        return true;
+    // The view keeps its own copy and paste keys (the paste goes into the Mini-edit, where the
+    // user is looking, not into the main line); the main menu's other shortcuts, which also
+    // work in this window, go to the menu.
+    if (e->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste)) {
+            e->accept();
+            return true;
+        }
     }
     return QWidget::event(e);
 }
@@ -313,6 +316,10 @@ bool MirrorView::event(QEvent* e) {
 bool MirrorView::keyDown(int key, Qt::KeyboardModifiers modifiers, const QKeyEvent& e) {
     if (e.matches(QKeySequence::Copy)) {
         if (selectionLength() > 0) putBytesOnClipboard(selectedBytes());
+        return false;
+    }
+    if (e.matches(QKeySequence::Paste)) {
+        if (onPaste) onPaste();
         return false;
     }
     navigate(key, modifiers);

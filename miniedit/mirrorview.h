@@ -36,6 +36,7 @@ public:
     // Events for the owner (and ByteField's onKeyPress, keysByPosition).
     std::function<void()> onKeyUp;
     std::function<void()> onClick;
+    std::function<void()> onPaste; // Ctrl+V, Shift+Insert: a paste into the Mini-edit
 
     // Geometry, for hit tests and tests: the top-left of the caret's cell.
     QPointF caretPoint() const;

@@ -209,6 +209,24 @@ TEST_F(MiniEditTest, SelectAllMarksTheWholeViewAndCutLeavesItAlone) {
     EXPECT_EQ(c->Edit1->selLength(), 0); // nor is the line touched
 }
 
+TEST_F(MiniEditTest, PasteKeysInTheViewPasteIntoTheMiniEdit) {
+    expand();
+    enterLine("ab");
+    const QByteArray mainLine = line();
+    m->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
+    mc->HebMemo->setFocus();
+    QGuiApplication::clipboard()->setText(u"xy"_s);
+    QTest::keyClick(mc->HebMemo, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(u"z"_s);
+    QTest::keyClick(mc->HebMemo, Qt::Key_Insert, Qt::ShiftModifier);
+    // Both went into the Mini-edit's text, as its own (Paste Rev's rule), none into the line.
+    EXPECT_NE(logical().find("xy"), std::string::npos);
+    EXPECT_NE(logical().find('z'), std::string::npos);
+    EXPECT_EQ(logical().size(), std::string("ba\r\n").size() + 3);
+    EXPECT_EQ(line(), mainLine);
+}
+
 TEST_F(MiniEditTest, TypingIntoTheView) {
     expand();
     useEnglishKeyboard();

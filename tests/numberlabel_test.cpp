@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace zemba;
 
 namespace {
@@ -40,7 +42,6 @@ TEST(NumberLabel, DrawsAsAPlainLabel) {
         {bold, "7", Qt::AlignCenter, {25, 16}},
         {bold, "12", Qt::AlignCenter, {25, 16}},
         {bold, "4096", Qt::AlignCenter, {25, 16}},
-        {bold, "1000123", Qt::AlignCenter, {25, 16}}, // wider than the label
         {bold, "123", Qt::AlignLeft | Qt::AlignTop, {40, 20}},
         {bold, "123", Qt::AlignRight | Qt::AlignBottom, {40, 21}},
         {mono, "31", Qt::AlignCenter, {33, 19}},
@@ -60,5 +61,28 @@ TEST(NumberLabel, DrawsAsAPlainLabel) {
             }
         EXPECT_GT(ink, 0) << c.text;
         EXPECT_EQ(differ, 0) << c.text << " at " << c.size.width() << "x" << c.size.height();
+    }
+}
+
+// A number wider than the label (a line of 123,456 bytes) is drawn whole, narrower: its ink stays
+// clear of both edges, and it is as many digits wide as the label, not cut at its ends.
+TEST(NumberLabel, ANumberWiderThanTheLabelIsDrawnWhole) {
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    for (const char* number : {"12345", "123456", "1000123", "12345678"}) {
+        NumberLabel label;
+        const QImage image =
+            drawn(label, bold, QString::fromLatin1(number), Qt::AlignCenter, {25, 16});
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GE(left, 1) << number;
+        EXPECT_LE(right, image.width() - 2) << number;
+        EXPECT_GE(right - left, image.width() - 8) << number; // the whole width is used
     }
 }

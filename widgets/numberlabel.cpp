@@ -40,7 +40,13 @@ void NumberLabel::paintEvent(QPaintEvent* e) {
     const Qt::Alignment a = QStyle::visualAlignment(layoutDirection(), alignment());
     const qreal width = xs[static_cast<std::size_t>(n)], height = glyphs_.lineHeight();
     qreal x = 0, y = 0;
-    if (a & Qt::AlignRight)
+    // A number wider than the label is drawn narrower, every digit of it, a pixel clear of
+    // either edge: a number cut at its ends would read as another number.
+    const qreal room = r.width() - 2;
+    const qreal narrowed = width > r.width() && room > 0 ? room / width : 1;
+    if (narrowed < 1)
+        x = 1;
+    else if (a & Qt::AlignRight)
         x = r.width() - width;
     else if (a & Qt::AlignHCenter)
         x = (r.width() - width) / 2;
@@ -50,7 +56,14 @@ void NumberLabel::paintEvent(QPaintEvent* e) {
         y = (r.height() - height) / 2;
     p.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    drawBytes(p, glyphs_, b, n, xs.data(), QPointF(r.x() + x, r.y() + y + glyphs_.ascent()));
+    const QPointF at(r.x() + x, r.y() + y + glyphs_.ascent());
+    if (narrowed < 1) {
+        p.translate(at.x(), 0);
+        p.scale(narrowed, 1);
+        drawBytes(p, glyphs_, b, n, xs.data(), QPointF(0, at.y()));
+        return;
+    }
+    drawBytes(p, glyphs_, b, n, xs.data(), at);
 }
 
 } // namespace zemba

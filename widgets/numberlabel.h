@@ -1,6 +1,7 @@
 // A label for a short one-line text of Latin-1 characters that changes often (the Position and
 // Length numbers). It draws as a plain-text QLabel of the same font and alignment does, but from
-// glyphs it keeps between paints, without laying the text out again at every change.
+// glyphs it keeps between paints, without laying the text out again at every change. A number
+// wider than the label is drawn narrower to fit, never cut.
 #pragma once
 
 #include "bytetext.h"

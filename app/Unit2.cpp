@@ -97,6 +97,15 @@ THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::
     // The form's size is the client area's; the menu bar comes on top of it.
     move(162, 117);
     resize(width(), height() + menuBar()->sizeHint().height());
+    // On a desktop too small for that place and size (a high scale, a small screen) the window
+    // is moved and made smaller to lie on it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desk = screen->availableGeometry();
+        const WindowBounds kept = keptOnDesktop(
+            {x(), y(), width(), height()}, {desk.x(), desk.y(), desk.width(), desk.height()}, true);
+        move(kept.left, kept.top);
+        resize(kept.width, kept.height);
+    }
     qApp->installEventFilter(this);
     FormCreate();
 }

@@ -19,4 +19,11 @@ inline constexpr int kMinWindowHeight = 160;
 // where the window or the desktop is smaller) stay inside it across and down.
 WindowBounds fitWindowBounds(const WindowBounds& wanted, const WindowBounds& desktop);
 
+// A window placed by the program itself (the main window's first place, a dialog in the middle
+// of the screen) on a desktop too small for it there, at a high scale or on a small screen:
+// moved up and left just enough to lie wholly on it, and, when `resizable`, no larger than the
+// desktop (but for the minimum above, where the desktop is smaller still); a window larger than
+// the desktop keeps its top-left corner on it. Where it fits as it stands, it stays.
+WindowBounds keptOnDesktop(const WindowBounds& wanted, const WindowBounds& desktop, bool resizable);
+
 } // namespace zemba

@@ -90,6 +90,27 @@ TEST(WindowBounds, KeptUsableAndWithinReach) {
     }
 }
 
+TEST(WindowBounds, PlacedByTheProgramKeptOnTheDesktop) {
+    const WindowBounds desk{0, 0, 1024, 768}, quarter{0, 0, 256, 192}; // 1024 x 768 at 4x
+    const struct {
+        WindowBounds wanted, desktop;
+        bool resizable;
+        WindowBounds kept;
+    } cases[] = {
+        {{162, 117, 513, 250}, desk, true, {162, 117, 513, 250}},       // fits: stays
+        {{900, 700, 300, 200}, desk, false, {724, 568, 300, 200}},      // moved in, same size
+        {{162, 117, 513, 250}, quarter, true, {0, 0, 256, 192}},        // the desktop's size
+        {{-40, -30, 400, 300}, quarter, false, {0, 0, 400, 300}},       // its corner in reach
+        {{10, 10, 300, 200}, {0, 0, 100, 100}, true, {0, 0, 240, 160}}, // not below the least
+        {{50, 60, 200, 100}, {-1280, 0, 1280, 1024}, false, {-200, 60, 200, 100}},
+    };
+    for (const auto& c : cases) {
+        const WindowBounds got = keptOnDesktop(c.wanted, c.desktop, c.resizable);
+        EXPECT_EQ(got, c.kept) << got.left << "," << got.top << " " << got.width << "x"
+                               << got.height;
+    }
+}
+
 TEST(IniWrite, ChangesOnlyTheKeyWritten) {
     IniText ini(
         "; my comment\r\n[Editor]\r\nFont=Old\r\nOther=1\r\n\r\n[Windows]\r\nWinleft=5\r\n");

@@ -2,7 +2,8 @@
 # Under a real window manager (openbox), which frames the windows after they are made: the
 # Mini-edit opens beneath the main window's frame, one pixel apart, left edges aligned, and
 # covers none of the main window; the about box and the justify-width dialog stand with their
-# frames in the middle of the screen.
+# frames in the middle of the screen, also at a scale of 2 (QT_SCALE_FACTOR), where the frame
+# the window manager gives is in the server's pixels.
 set -u
 zemba=${1:?usage: windowmanager_xvfb.sh path/to/zemba}
 . "$(dirname "$0")/xvfb_lib.sh"
@@ -29,6 +30,8 @@ frame_of() { # window
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 wait_for 20 "the main window's frame" framed "$main"
 
+# At a scale other than 1 (QT_SCALE_FACTOR) only the dialogs are checked.
+if [ "${QT_SCALE_FACTOR:-1}" = 1 ]; then
 # Tab to the Expand box and check it with the space bar, as the focus order goes.
 xdotool windowactivate --sync "$main"
 keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
@@ -41,6 +44,7 @@ read -r nl nt nr nb <<<"$(frame_of "$mini")"
 [ "$nt" = $((mb + 2)) ] ||
     fail "the Mini-edit's frame starts at y $nt, not one pixel below the main window's frame (bottom $mb)"
 [ "$nl" = "$ml" ] || fail "the Mini-edit's frame starts at x $nl, not at the main window's $ml"
+fi
 
 # Centred: the frame's middle within a pixel of the screen's (an odd size has no exact middle).
 read -r sw sh <<<"$(xdotool getdisplaygeometry)"
@@ -49,7 +53,11 @@ expect_centred() { # what window
     wait_for 20 "the frame of the $1" framed "$2"
     read -r l t r b <<<"$(frame_of "$2")"
     local dx=$((l + r + 1 - sw)) dy=$((t + b + 1 - sh))
-    [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] ||
+    # At a scale the toolkit places windows in its own pixels, each that many of the server's,
+    # and the frame's borders are rounded to them: within that many more.
+    local scale=${QT_SCALE_FACTOR:-1} slack=1
+    [ "$scale" = 1 ] || slack=$((scale + 1))
+    [ "${dx#-}" -le "$slack" ] && [ "${dy#-}" -le "$slack" ] ||
         fail "the $1's frame $l,$t-$r,$b is not in the middle of the $sw x $sh screen"
 }
 xdotool windowactivate --sync "$main"

@@ -871,7 +871,11 @@ QMargins frameExtentsBeforeShowing(QWidget* window) {
                     c, xcb_get_property(c, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr)) {
                 if (r->format == 32 && xcb_get_property_value_length(r) == 16) {
                     const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
-                    margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+                    // The server's pixels, as the toolkit's own at a scale of 1: at another
+                    // scale the window's places are in pixels of that scale.
+                    const qreal scale = std::max<qreal>(window->devicePixelRatioF(), 1e-3);
+                    const auto logical = [scale](uint32_t px) { return qRound(px / scale); };
+                    margins = QMargins(logical(v[0]), logical(v[2]), logical(v[1]), logical(v[3]));
                 }
                 std::free(r);
             }

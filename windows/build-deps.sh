@@ -42,6 +42,10 @@ if [ "${1:-}" = --prefix ]; then
     echo "$prefix"
     exit 0
 fi
+# One build at a time: a second caller waits for the first and then finds the libraries.
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock"
+flock 9
 if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
     exit 0
@@ -85,7 +89,7 @@ mkdir -p icu-build
         ../icu/source/configure --host=$MINGW --build=x86_64-linux-gnu \
         --with-cross-build="$work/icu-host" --prefix="$prefix" \
         --enable-static --disable-shared --disable-tools --disable-extras --disable-tests \
-        --disable-samples --disable-icuio --disable-layoutex --disable-renaming \
+        --disable-samples --disable-icuio --disable-layoutex \
         --with-data-packaging=static >configure.log 2>&1 ||
     { tail -15 configure.log; exit 1; })
 mkdir -p icu-build/lib icu-build/bin
@@ -120,5 +124,8 @@ cmake --install gtest-build >>gtest.log 2>&1
 
 touch "$prefix/.complete"
 cd /
-rm -rf "$work"
+# What a build cut short left behind goes, as does this build's own work.
+for stale in "$cache_root"/*/; do
+    [ -f "$stale/.complete" ] || rm -rf "$stale"
+done
 echo "$prefix"

@@ -113,6 +113,8 @@ done
 # ---------------------------------------------------------------- the files beside the program
 keys alt+e a # Edit, Add to Favourites: the line as a phrase
 zemba_quit
+# The last copy outlives the program.
+[ "$(clipboard_hex)" = "51 e0 fa" ] || fail "after the program ended the clipboard held '$(clipboard_hex)'"
 for name in ZEMBA.INI ZEMBA.FAV; do
     file=$work/Zemba/$name
     [ -f "$file" ] || fail "$name is not beside ZEMBA.EXE: $(ls "$work/Zemba")"
@@ -122,4 +124,20 @@ grep -q $'^Font=Web Hebrew Monospace\r$' "$work/Zemba/ZEMBA.INI" ||
     fail "the default font was not recorded: $(grep Font= "$work/Zemba/ZEMBA.INI")"
 [ "$(od -An -tx1 "$work/Zemba/ZEMBA.FAV" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')" = "51 e0 fa 0d 0a" ] ||
     fail "the phrase was not saved beside the program"
-echo "PASS: ZEMBA.EXE under wine: copies and pastes exact through X11 and CF_TEXT, files beside it"
+# ---------------------------------------------------------------- a file that cannot be written
+# A folder where ZEMBA.INI should be: the first start's save of the options is refused, and
+# said, not lost silently.
+mkdir -p "$work/Locked/ZEMBA.INI"
+cp "$work/Zemba/ZEMBA.EXE" "$work/Locked/"
+cp -r "$fonts" "$work/Locked/fonts"
+printf '#!/bin/sh\ncd "%s" && exec "%s" ZEMBA.EXE\n' "$work/Locked" "$here/wine-run.sh" >"$work/zemba"
+"$zemba" >"$work/out.log" 2>&1 &
+app=$!
+wait_window Zemba 60
+answer_box "$window"
+wait_window 'Web Hebrew Editor for an English Keyboard' 30
+main=$window
+zemba_quit
+[ -d "$work/Locked/ZEMBA.INI" ] || fail "the folder in the options file's place was changed"
+
+echo "PASS: ZEMBA.EXE under wine: copies and pastes exact through X11 and CF_TEXT, files beside it, a save refused said"

@@ -57,7 +57,8 @@ mkdir -p "$work/apt/lists/partial" "$prefix"
 cd "$work"
 
 # The source packages, through a source list and package lists of this script's own: the
-# system's apt setup is left as it is. apt checks the files against the signed index.
+# system's apt setup is left as it is. apt checks the files against the signed index, and
+# dpkg-source checks them again against the package's description before it unpacks them.
 echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main" \
     >apt/sources.list
 apt_opts=(-o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourceparts=-
@@ -65,8 +66,8 @@ apt_opts=(-o Dir::Etc::sourcelist="$work/apt/sources.list" -o Dir::Etc::sourcepa
 apt-get "${apt_opts[@]}" -qq update || skip "the Debian source index cannot be had"
 (cd "$work" && apt-get "${apt_opts[@]}" -qq source --download-only \
     "qt6-base=$QT_VERSION" "icu=$ICU_VERSION") || skip "the source packages cannot be had"
-dpkg-source --no-check -x "qt6-base_$QT_VERSION.dsc" qtbase >/dev/null
-dpkg-source --no-check -x "icu_$ICU_VERSION.dsc" icu >/dev/null
+dpkg-source -x "qt6-base_$QT_VERSION.dsc" qtbase >/dev/null
+dpkg-source -x "icu_$ICU_VERSION.dsc" icu >/dev/null
 
 toolchain=$here/mingw-toolchain.cmake
 

@@ -122,7 +122,7 @@ asan: test-deps
 # Release at -O2, as the package is built: GCC 12 at -O3 warns falsely inside std::string.
 release: test-deps
 	cmake -S . -B $(RELEASE_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
 	  -DZEMBA_TESTS=ON -DZEMBA_UNIT_TESTS=OFF -DZEMBA_E2E_TESTS=ON -DZEMBA_BENCH=OFF
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
@@ -142,16 +142,20 @@ package: package-deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The Windows build at -O2, as the Linux Release: GCC 12 at -O3 warns falsely in inifile.cpp.
-# The cross-built libraries come first (windows/build-deps.sh prints where they are).
+# The cross-built libraries come first (windows/build-deps.sh prints where they are); when they
+# are others than the build folder was configured with, it is configured afresh.
 windows-configure: windows-deps
-	@prefix=$$(bash windows/build-deps.sh | tail -n 1) && \
+	@prefix=$$(bash windows/build-deps.sh) && prefix=$$(printf '%s\n' "$$prefix" | tail -n 1) && \
+	if [ "$$(cat $(WINDOWS_BUILD)/windows-prefix 2>/dev/null)" != "$$prefix" ]; then \
+	  rm -rf $(WINDOWS_BUILD)/CMakeCache.txt $(WINDOWS_BUILD)/CMakeFiles; fi && \
 	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-toolchain.cmake \
 	  -DZEMBA_WINDOWS_PREFIX="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" \
 	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/windows/wine-run.sh \
 	  -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-	  -DZEMBA_TESTS=ON -DZEMBA_BENCH=OFF
+	  -DZEMBA_TESTS=ON -DZEMBA_BENCH=OFF && \
+	echo "$$prefix" >$(WINDOWS_BUILD)/windows-prefix
 
 windows: windows-configure
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zemba

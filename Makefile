@@ -55,7 +55,7 @@ PACKAGE_PACKAGES := dpkg-dev file
 # source packages; its tests run under wine on Xvfb.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev dpkg-dev perl \
 	googletest cmake python3 python3-fonttools fonts-liberation2
-WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine64 xvfb xdotool xclip x11-utils
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 locales xvfb xdotool xclip x11-utils
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
 	at-spi2-core python3-pyatspi dbus-x11 \

@@ -17,7 +17,7 @@ xvfb_start
 export WINEPREFIX=$ZEMBA_E2E_WINEPREFIX
 wine_run() { "$here/wine-run.sh" "$@"; }
 # The wine processes of this prefix end with the test, the X server's clients among them.
-trap 'wineserver -k 2>/dev/null; xvfb_cleanup' EXIT
+trap '"$here/wine-run.sh" --kill; xvfb_cleanup' EXIT
 
 # The program in a folder of its own, with its fonts beside it, as it is handed out.
 mkdir "$work/Zemba"

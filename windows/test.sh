@@ -39,6 +39,6 @@ WINEPREFIX=$ZEMBA_E2E_WINEPREFIX "$here/wine-run.sh" cmd /c exit 0 || { echo "te
 wait $made || { echo "test-windows: wine did not start"; exit 1; }
 (cd "$build" && ctest --output-on-failure -j "$jobs")
 status=$?
-wineserver -k 2>/dev/null
-WINEPREFIX=$ZEMBA_E2E_WINEPREFIX wineserver -k 2>/dev/null
+"$here/wine-run.sh" --kill
+WINEPREFIX=$ZEMBA_E2E_WINEPREFIX "$here/wine-run.sh" --kill
 exit $status

@@ -19,12 +19,13 @@ wine_run() { "$here/wine-run.sh" "$@"; }
 # The wine processes of this prefix end with the test, the X server's clients among them.
 trap '"$here/wine-run.sh" --kill; xvfb_cleanup' EXIT
 
-# The program in a folder of its own, with its fonts beside it, as it is handed out.
+# The program in a folder of its own, with its fonts beside it, as it is handed out; its name
+# in another letter case, as a copy or an unpacker may leave it, is the same file on Windows.
 mkdir "$work/Zemba"
-cp "$exe" "$work/Zemba/ZEMBA.EXE"
+cp "$exe" "$work/Zemba/Zemba.exe"
 cp -r "$fonts" "$work/Zemba/fonts"
 # Zemba runs as on a Hebrew Windows, under code page 1255.
-printf '#!/bin/sh\ncd "%s" && LC_ALL=he_IL.UTF-8 exec "%s" ZEMBA.EXE\n' "$work/Zemba" "$here/wine-run.sh" >"$work/zemba"
+printf '#!/bin/sh\ncd "%s" && LC_ALL=he_IL.UTF-8 exec "%s" Zemba.exe\n' "$work/Zemba" "$here/wine-run.sh" >"$work/zemba"
 chmod +x "$work/zemba"
 zemba=$work/zemba
 
@@ -117,7 +118,7 @@ zemba_quit
 [ "$(clipboard_hex)" = "51 e0 fa" ] || fail "after the program ended the clipboard held '$(clipboard_hex)'"
 for name in ZEMBA.INI ZEMBA.FAV; do
     file=$work/Zemba/$name
-    [ -f "$file" ] || fail "$name is not beside ZEMBA.EXE: $(ls "$work/Zemba")"
+    [ -f "$file" ] || fail "$name is not beside Zemba.exe: $(ls "$work/Zemba")"
     [ -z "$(grep -v $'\r$' "$file")" ] || fail "$name has a line that does not end in CR LF"
 done
 grep -q $'^Font=Web Hebrew Monospace\r$' "$work/Zemba/ZEMBA.INI" ||
@@ -128,7 +129,7 @@ grep -q $'^Font=Web Hebrew Monospace\r$' "$work/Zemba/ZEMBA.INI" ||
 # A folder where ZEMBA.INI should be: the first start's save of the options is refused, and
 # said, not lost silently.
 mkdir -p "$work/Locked/ZEMBA.INI"
-cp "$work/Zemba/ZEMBA.EXE" "$work/Locked/"
+cp "$exe" "$work/Locked/ZEMBA.EXE"
 cp -r "$fonts" "$work/Locked/fonts"
 printf '#!/bin/sh\ncd "%s" && exec "%s" ZEMBA.EXE\n' "$work/Locked" "$here/wine-run.sh" >"$work/zemba"
 "$zemba" >"$work/out.log" 2>&1 &

@@ -25,6 +25,14 @@
 
 namespace zemba::testing {
 
+// Windows has no XDG configuration folder (the program's own folder is emptied before each
+// test instead), and its native scan code is the key's own (X11's is 8 more).
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
+
 struct Message {
     MessageKind kind;
     QString text;
@@ -36,7 +44,7 @@ protected:
         // A configuration folder of the test's own: what one test saves, no other reads.
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-        if (kSharedFolder) QDir(folder()).removeRecursively();
+        if (kWindows) QDir(folder()).removeRecursively();
         if (!options_.isNull()) {
             ASSERT_TRUE(QDir().mkpath(folder()));
             QFile f(configFile("ZEMBA.INI"));
@@ -74,55 +82,28 @@ protected:
     QString configFile(const char* name) const {
         return folder() + QLatin1Char('/') + QLatin1String(name);
     }
-    // Where the window keeps its files: the test's own XDG configuration folder. Windows has
-    // none; there the program's own folder is emptied before each test instead.
-#ifdef _WIN32
-    static constexpr bool kSharedFolder = true;
+    // Where the window keeps its files: the test's own XDG configuration folder.
     QString folder() const {
-        return configFolder().path;
+        return kWindows ? configFolder().path : config.path() + QStringLiteral("/zemba");
     }
-#else
-    static constexpr bool kSharedFolder = false;
-    QString folder() const {
-        return config.path() + QStringLiteral("/zemba");
-    }
-#endif
 
-    ByteEdit* edit() const {
-        return c->Edit1;
-    }
-    QByteArray line() const {
-        return w->lineBytes();
-    }
+    ByteEdit* edit() const { return c->Edit1; }
+    QByteArray line() const { return w->lineBytes(); }
     void setLine(const QByteArray& bytes, int caret) {
         c->Edit1->setText(bytes);
         c->Edit1->setSelStart(caret);
     }
     // Types printable characters into the field, each pressed and released.
-    void type(const char* keys) {
-        QTest::keyClicks(c->Edit1, QString::fromLatin1(keys));
-    }
+    void type(const char* keys) { QTest::keyClicks(c->Edit1, QString::fromLatin1(keys)); }
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(c->Edit1, k, m);
     }
-    void useEnglishKeyboard() {
-        c->English1->trigger();
-    }
-    void useHebrewKeyboard() {
-        c->Hebrew1->trigger();
-    }
-    void useEnglishLanguage() {
-        c->English2->trigger();
-    }
-    void useHebrewLanguage() {
-        c->Hebrew2->trigger();
-    }
-    QString pos() const {
-        return c->Xpos->text();
-    }
-    QString len() const {
-        return c->Xlen->text();
-    }
+    void useEnglishKeyboard() { c->English1->trigger(); }
+    void useHebrewKeyboard() { c->Hebrew1->trigger(); }
+    void useEnglishLanguage() { c->English2->trigger(); }
+    void useHebrewLanguage() { c->Hebrew2->trigger(); }
+    QString pos() const { return c->Xpos->text(); }
+    QString len() const { return c->Xlen->text(); }
 
     QTemporaryDir config;
     std::unique_ptr<THMain> w;
@@ -173,9 +154,7 @@ inline bool anyInk(const std::vector<bool>& ink, int from, int to) {
 // X11 key code: the US key's scan code plus 8) and the text the system layout gave it.
 inline void clickNativeKey(QWidget* to, quint32 scanCode, const QString& text,
                            Qt::KeyboardModifiers mods = Qt::NoModifier) {
-#ifdef _WIN32
-    scanCode = scanCode >= 8 ? scanCode - 8 : 0; // Windows gives the scan code itself
-#endif
+    if (kWindows) scanCode = scanCode >= 8 ? scanCode - 8 : 0;
     for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent e(type, Qt::Key_unknown, mods, scanCode, 0, 0, text);
         QCoreApplication::sendEvent(to, &e);

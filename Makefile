@@ -14,12 +14,19 @@
 #                   test-package  the packages of `make package` looked into, and built twice
 #                                 to the same bytes
 #                   fuzz-short    every fuzz target for CI_FUZZ_SECONDS
+#                   test-windows  the Windows build ($(WINDOWS_BUILD)/) under wine64: the core
+#                                 and window tests as Windows programs, and ZEMBA.EXE on Xvfb;
+#                                 skipped (never passed) where wine or the source packages
+#                                 cannot be had
 #   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
 #   make test-plain  every test in one plain build ($(BUILD)/), as a developer runs them
 #   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
 #                 a bare Qt window and Vim in xterm (with the plots), and the key-file
 #                 comparison with Vim on a pseudo-terminal
+#   make windows  build-windows/ZEMBA.EXE: one static program, cross-built with Debian's
+#                 mingw-w64 against Qt and ICU built from Debian's source packages (once a
+#                 machine, kept in ~/.cache/zemba-windows or XDG_CACHE_HOME's; windows/)
 #   make package  the Debian packages, zemba_VERSION_ARCH.deb (the program) and
 #                 fonts-webhebrew_VERSION_all.deb (the Web Hebrew fonts), in $(PACKAGE_BUILD)/
 #
@@ -31,6 +38,7 @@ ASAN_BUILD ?= $(BUILD)-asan
 RELEASE_BUILD ?= $(BUILD)-release
 FUZZ_BUILD ?= $(BUILD)-fuzz
 PACKAGE_BUILD ?= $(BUILD)-package
+WINDOWS_BUILD ?= $(BUILD)-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # The end-to-end tests mostly wait on the program and the X server: twice as many at once.
 E2E_JOBS ?= $(shell echo $$(( $$(nproc 2>/dev/null || echo 2) * 2 )))
@@ -45,11 +53,16 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev \
 	fontconfig fonts-freefont-ttf fonts-dejavu-core python3 python3-fonttools fonts-liberation2 \
 	libxcb1-dev libxcb-xkb-dev libfontconfig-dev libicu-dev
 PACKAGE_PACKAGES := dpkg-dev file
+# The Windows build: the cross compiler, the host's Qt tools, and what unpacks and builds the
+# source packages; its tests run under wine on Xvfb.
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev dpkg-dev perl \
+	googletest cmake python3 python3-fonttools fonts-liberation2
+WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 locales xvfb xdotool xclip x11-utils
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
 	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian python3-debian \
-	$(PACKAGE_PACKAGES)
+	$(PACKAGE_PACKAGES) $(WINDOWS_TEST_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
 	libxcb-damage0-dev libxcb-xtest0-dev libx11-dev time valgrind
 
@@ -59,8 +72,9 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps test-deps bench-deps package-deps configure build test-build asan release run test \
-	format-check test-asan test-e2e test-package fuzz-short test-plain fuzz soak bench package clean
+.PHONY: all deps test-deps bench-deps package-deps windows-deps configure build test-build asan \
+	release run test format-check test-asan test-e2e test-package fuzz-short test-windows \
+	test-plain fuzz soak bench package windows windows-configure clean
 
 all: build
 
@@ -88,6 +102,9 @@ bench-deps: deps
 
 package-deps: deps
 	$(call install_missing,$(PACKAGE_PACKAGES))
+
+windows-deps:
+	$(call install_missing,$(WINDOWS_PACKAGES))
 
 configure: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -143,8 +160,28 @@ test-package: test-deps
 	    { echo "FAIL: two builds of $$(basename "$$deb") differ"; exit 1; }; \
 	done; echo "PASS: two builds of the packages are the same to the byte"
 
+# The Windows build at -O2, as the Linux Release: GCC 12 at -O3 warns falsely in inifile.cpp.
+# The cross-built libraries come first (windows/build-deps.sh prints where they are); when they
+# are others than the build folder was configured with, it is configured afresh.
+windows-configure: windows-deps
+	@prefix=$$(bash windows/build-deps.sh) && prefix=$$(printf '%s\n' "$$prefix" | tail -n 1) && \
+	if [ "$$(cat $(WINDOWS_BUILD)/windows-prefix 2>/dev/null)" != "$$prefix" ]; then \
+	  rm -rf $(WINDOWS_BUILD)/CMakeCache.txt $(WINDOWS_BUILD)/CMakeFiles; fi && \
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_FLAGS) \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/windows/mingw-toolchain.cmake \
+	  -DZEMBA_WINDOWS_PREFIX="$$prefix" -DCMAKE_PREFIX_PATH="$$prefix" \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/windows/wine-run.sh \
+	  -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+	  -DZEMBA_TESTS=ON -DZEMBA_BENCH=OFF && \
+	echo "$$prefix" >$(WINDOWS_BUILD)/windows-prefix
+
+windows: windows-configure
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zemba
+
 test: test-deps
-	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e test-package fuzz-short
+	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e test-package \
+	  fuzz-short test-windows
 
 format-check: test-deps
 	bash tests/format_check.sh
@@ -158,6 +195,9 @@ test-e2e: release
 
 fuzz-short: test-deps
 	bash fuzz/run.sh $(CI_FUZZ_SECONDS) $(FUZZ_BUILD)
+
+test-windows: test-deps
+	bash windows/test.sh $(WINDOWS_BUILD) "$(MAKE)" $(JOBS)
 
 test-plain: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
@@ -178,4 +218,5 @@ bench: bench-deps
 	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) $(PACKAGE_BUILD)-again
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
+	  $(PACKAGE_BUILD)-again $(WINDOWS_BUILD)

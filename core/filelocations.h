@@ -12,7 +12,9 @@ struct FileLocations {
 };
 
 // The folder is the part of `programPath` up to and including the first occurrence of
-// "\ZEMBA.EXE" (compared byte for byte). Where that does not occur the bare names are used.
+// "\ZEMBA.EXE", its letters compared without regard to case, as Windows compares file names
+// ("\zemba.exe" and "\Zemba.Exe" are the same file). Where that does not occur the bare names
+// are used.
 FileLocations deriveFileLocations(std::string_view programPath);
 
 // True when `path` names no folder (no slash, backslash or drive colon).

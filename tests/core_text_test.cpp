@@ -79,7 +79,12 @@ TEST(FileLocations, FromTheProgramPath) {
     };
     const Case cases[] = {
         {"C:\\TOOLS\\ZEMBA.EXE", "C:\\TOOLS\\ZEMBA.FAV", "C:\\TOOLS\\ZEMBA.INI"},
-        {"C:\\TOOLS\\Zemba.exe", "ZEMBA.FAV", "ZEMBA.INI"},
+        // Windows compares file names without regard to case; the folder keeps its spelling.
+        {"C:\\Tools\\zemba.exe", "C:\\Tools\\ZEMBA.FAV", "C:\\Tools\\ZEMBA.INI"},
+        {"D:\\Caf\xC3\xA9\\Zemba.Exe", "D:\\Caf\xC3\xA9\\ZEMBA.FAV", "D:\\Caf\xC3\xA9\\ZEMBA.INI"},
+        {"C:\\TOOLS\\ZEMBA.EX", "ZEMBA.FAV", "ZEMBA.INI"},
+        {"C:\\TOOLS\\ZEMBA-EXE", "ZEMBA.FAV", "ZEMBA.INI"},
+        {"C:/TOOLS/ZEMBA.EXE", "ZEMBA.FAV", "ZEMBA.INI"},
         {"C:\\ZEMBA.EXE\\ZEMBA.EXE", "C:\\ZEMBA.FAV", "C:\\ZEMBA.INI"},
         {"/usr/bin/zemba", "ZEMBA.FAV", "ZEMBA.INI"},
         {"", "ZEMBA.FAV", "ZEMBA.INI"},

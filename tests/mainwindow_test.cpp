@@ -65,7 +65,7 @@ TEST_F(MainWindowTest, FillsTheStateSlots) {
     // The program's name is not ZEMBA.EXE here, so both files go to the configuration folder.
     EXPECT_EQ(c->IniFile->text(), QDir(configFolder().path).filePath(u"ZEMBA.INI"_s));
     EXPECT_EQ(c->fhand->text(), QDir(configFolder().path).filePath(u"ZEMBA.FAV"_s));
-    EXPECT_TRUE(c->IniFile->text().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME")));
+    EXPECT_TRUE(c->IniFile->text().startsWith(folder()));
 }
 
 // Every key types its letter: the 27 letters in alphabetical order (the five final forms in
@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, FindsTheDefaultFontOnTheFirstRun) {
 
 class MissingFontTest : public MainWindowTest {
     void writeConfiguration() override {
-        QDir().mkpath(config.path() + u"/zemba"_s);
+        QDir().mkpath(folder());
         QFile f(configFile("ZEMBA.INI"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[Editor]\r\nFont=No Such Font Anywhere\r\nFontSize=12\r\n");

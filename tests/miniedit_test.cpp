@@ -179,8 +179,10 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     m->activateWindow(); // the user turns to the Mini-edit
     ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == m; }));
     QTest::keyClick(mc->HebMemo, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    // Unicode text ends its lines as the system does (CR LF on Windows).
+    const QString end = QLatin1String(kUnicodeLineEnd);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QString::fromUtf8("שלום 123\n\u202B(א) ba\u202C\n"));
+              QString::fromUtf8("שלום 123") + end + QString::fromUtf8("\u202B(א) ba\u202C") + end);
     // Programs that take 8-bit text get the lines as shown, as after Copy All.
     EXPECT_EQ(clipboardBytes(), "123 \xED\xE5\xEC\xF9\r\nba (\xE0)\r\n");
 

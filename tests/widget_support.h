@@ -5,6 +5,7 @@
 #include "Unit2.h"
 #include "controls.h"
 #include "errorreport.h"
+#include "platform.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -24,6 +25,14 @@
 
 namespace zemba::testing {
 
+// Windows has no XDG configuration folder (the program's own folder is emptied before each
+// test instead), and its native scan code is the key's own (X11's is 8 more).
+#ifdef _WIN32
+inline constexpr bool kWindows = true;
+#else
+inline constexpr bool kWindows = false;
+#endif
+
 struct Message {
     MessageKind kind;
     QString text;
@@ -35,8 +44,9 @@ protected:
         // A configuration folder of the test's own: what one test saves, no other reads.
         ASSERT_TRUE(config.isValid());
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+        if (kWindows) QDir(folder()).removeRecursively();
         if (!options_.isNull()) {
-            ASSERT_TRUE(QDir().mkpath(config.path() + QStringLiteral("/zemba")));
+            ASSERT_TRUE(QDir().mkpath(folder()));
             QFile f(configFile("ZEMBA.INI"));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(options_);
@@ -70,7 +80,11 @@ protected:
     // Files a test puts in place before the window starts.
     virtual void writeConfiguration() {}
     QString configFile(const char* name) const {
-        return config.path() + QStringLiteral("/zemba/") + QLatin1String(name);
+        return folder() + QLatin1Char('/') + QLatin1String(name);
+    }
+    // Where the window keeps its files: the test's own XDG configuration folder.
+    QString folder() const {
+        return kWindows ? configFolder().path : config.path() + QStringLiteral("/zemba");
     }
 
     ByteEdit* edit() const { return c->Edit1; }
@@ -140,6 +154,7 @@ inline bool anyInk(const std::vector<bool>& ink, int from, int to) {
 // X11 key code: the US key's scan code plus 8) and the text the system layout gave it.
 inline void clickNativeKey(QWidget* to, quint32 scanCode, const QString& text,
                            Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    if (kWindows) scanCode = scanCode >= 8 ? scanCode - 8 : 0;
     for (const auto type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent e(type, Qt::Key_unknown, mods, scanCode, 0, 0, text);
         QCoreApplication::sendEvent(to, &e);

@@ -30,6 +30,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no fonts in %s\n", ZEMBA_TEST_FONT_DIR);
         return 1;
     }
+    // Where the platform reads no font folder of the system's (the offscreen platform on
+    // Windows), the system fonts the tests choose come from ZEMBA_TEST_SYSTEM_FONTS.
+    if (const QString system = qEnvironmentVariable("ZEMBA_TEST_SYSTEM_FONTS"); !system.isEmpty())
+        zemba::addFontsFrom(system);
     zemba::installFontSubstitutes();
     zemba::installAccessibility();
     ::testing::InitGoogleTest(&argc, argv);

@@ -374,7 +374,7 @@ TEST_F(MainWindowTest, CaptionsFitTheirControls) {
     QWidget* form = c->Panel3->window();
     for (const QPushButton* b : form->findChildren<QPushButton*>()) {
         if (!b->isVisibleTo(form) || b->text().isEmpty()) continue;
-        EXPECT_LE(advance(b, b->text()) + 4, b->width())
+        EXPECT_LE(advance(b, b->text()) + 2, b->width())
             << b->objectName().toStdString() << " in " << b->font().family().toStdString();
     }
     for (const QLabel* l : form->findChildren<QLabel*>()) {

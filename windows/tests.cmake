@@ -6,9 +6,13 @@
 #
 # Left out here: the files' tests (persistence_test.cpp), which keep their files in the XDG
 # configuration folder and reach it through POSIX calls (on Windows the files lie beside
-# ZEMBA.EXE, checked in the end-to-end run), the reading-order oracle (GNU FriBidi has no mingw build in Debian; the bidi
-# code is ICU's on both systems, tested on Linux), the soak test and the fuzz corpora, which
+# ZEMBA.EXE, checked in the end-to-end run), the reading-order oracle (GNU FriBidi has no mingw
+# build in Debian; the bidi code is ICU's on both systems, tested on Linux), the soak test and the fuzz corpora, which
 # exercise the same code as on Linux, and everything X11.
+
+add_library(zemba_test_support STATIC miniedit_check.cpp miniedit_check.h)
+target_link_libraries(zemba_test_support PUBLIC zemba_core)
+set_target_properties(zemba_test_support PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 add_executable(core_tests
   core_keys_test.cpp
@@ -18,7 +22,7 @@ add_executable(core_tests
   core_miniedit_test.cpp
   core_paste_test.cpp
 )
-target_link_libraries(core_tests PRIVATE zemba_core GTest::gtest_main)
+target_link_libraries(core_tests PRIVATE zemba_test_support GTest::gtest_main)
 set_target_properties(core_tests PROPERTIES AUTOMOC OFF)
 
 add_executable(window_tests

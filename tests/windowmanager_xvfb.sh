@@ -30,7 +30,9 @@ frame_of() { # window
 framed() { xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
 wait_for 20 "the main window's frame" framed "$main"
 
-# At a scale other than 1 (QT_SCALE_FACTOR) only the dialogs are checked.
+# At a scale other than 1 (QT_SCALE_FACTOR) only the dialogs are checked: at 2 the screen, half
+# as high in the toolkit's pixels, has no room for the Mini-edit below the main window, and the
+# window manager moves it up onto the screen.
 if [ "${QT_SCALE_FACTOR:-1}" = 1 ]; then
 # Tab to the Expand box and check it with the space bar, as the focus order goes.
 xdotool windowactivate --sync "$main"

@@ -296,18 +296,94 @@ std::pair<int, int> ReadingText::readingSpanOf(int from, int to) const {
     return {first, last + 1};
 }
 
-std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {
-    std::string out;
-    out.reserve(text.size());
+namespace {
+
+// UTF-8 is handed on in pieces of about this size, so that a long line is not held twice.
+constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+class PieceWriter {
+public:
+    explicit PieceWriter(const std::function<void(std::string_view)>& out) : out_(out) {
+        buffer_.reserve(kPiece + 3);
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    void put(std::string_view bytes) {
+        buffer_ += bytes;
+        if (buffer_.size() >= kPiece) flush();
+    }
+    // A byte of the line as its character: a Hebrew letter or a space.
+    void putLetterOrSpace(unsigned char b) {
+        if (b == ' ') {
+            buffer_.push_back(' ');
+        } else { // U+05D0-U+05EA: two bytes, the first always 0xD7
+            const auto u = static_cast<unsigned>(unicodeOfLetter(b));
+            buffer_.push_back(static_cast<char>(0xC0 | (u >> 6)));
+            buffer_.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+        }
+        if (buffer_.size() >= kPiece) flush();
+    }
+    void flush() {
+        if (!buffer_.empty()) out_(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    const std::function<void(std::string_view)>& out_;
+    std::string buffer_;
+};
+
+// A line of Hebrew letters and spaces alone, with a letter, read as readingOrderOf reads it
+// without running the algorithm: such a line reads as it is held (its visual order reversed)
+// and shows so in a right-to-left paragraph. A left-to-right paragraph leaves the spaces before
+// its first letter on the left and moves those after its last letter to the right end: where
+// the two counts differ it is held in a right-to-left embedding, with a right-to-left mark
+// before the end of the embedding when the line ends in spaces. False for any other line.
+bool readPlainHebrew(std::string_view line, PieceWriter& out) {
+    bool letter = false;
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if (isHebrewLetter(b))
+            letter = true;
+        else if (b != ' ')
+            return false;
+    }
+    if (!letter) return false;
+    const std::size_t leading = line.find_first_not_of(' '),
+                      trailing = line.size() - 1 - line.find_last_not_of(' ');
+    const bool held = leading != trailing;
+    // U+202B, U+200F and U+202C in UTF-8.
+    constexpr std::string_view rle = "\xE2\x80\xAB", rlm = "\xE2\x80\x8F", pdf = "\xE2\x80\xAC";
+    if (held) out.put(rle);
+    for (const char c : line) out.putLetterOrSpace(static_cast<unsigned char>(c));
+    if (held && trailing > 0) out.put(rlm);
+    if (held) out.put(pdf);
+    return true;
+}
+
+} // namespace
+
+void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
+                            const std::function<void(std::string_view)>& out) {
+    PieceWriter writer(out);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
-        out += toUtf8(readingOrderOf(reverseText(text.substr(start, i - start))));
+        const std::string_view line = text.substr(start, i - start);
+        if (!readPlainHebrew(line, writer)) writer.put(toUtf8(readingOrderOf(reverseText(line))));
         if (i == text.size()) break;
-        out += lineEnd;
+        writer.put(lineEnd);
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i; // CR LF
         start = i + 1;
     }
+    writer.flush();
+}
+
+std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    out.reserve(text.size());
+    reversedLinesToUnicode(text, lineEnd, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 

@@ -160,10 +160,27 @@ void Ttwind::CopyRevClick() {
 }
 
 void Ttwind::CopyUnicodeClick() {
+    // The reading built straight into the bytes handed over, and the logical text's copy let
+    // go before the view's is made: a large text is held at most three times over.
+    QByteArray utf8;
+    {
+        const std::string logical = EngMemo.logical();
+        // Hebrew takes two bytes a letter; the room not written to costs no memory.
+        utf8.reserve(static_cast<qsizetype>(logical.size() * 2 + 64));
+        reversedLinesToUnicode(logical, kUnicodeLineEnd, [&utf8](std::string_view piece) {
+            utf8.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        });
+    }
     // 8-bit programs get what Copy All gives: the lines as shown.
-    putUnicodeOnClipboard(
-        QByteArray::fromStdString(EngMemo.view()),
-        QString::fromStdString(reversedLinesToUnicode(EngMemo.logical(), kUnicodeLineEnd)));
+    QByteArray shown;
+    const std::size_t size = EngMemo.viewSize();
+    shown.reserve(static_cast<qsizetype>(size));
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    for (std::size_t from = 0; from < size; from += kPiece) {
+        const std::string piece = EngMemo.view(from, kPiece);
+        shown.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    }
+    putUnicodeOnClipboard(shown, utf8);
 }
 
 void Ttwind::ClearClick() {

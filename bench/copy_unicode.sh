@@ -12,7 +12,7 @@
 #     KIND     hebrew: Hebrew words and spaces (the default)
 #              mixed: every line "שלום 123 abc, עולם!" and Hebrew words (read by the whole
 #              bidirectional algorithm)
-#     COMMAND  unicode: Copy Unicode, Ctrl+Shift+C (the default); all: Copy All
+#     COMMAND  unicode: Copy Unicode, Ctrl+Shift+C (the default); all: Copy All, Alt+Y
 set -eu
 prog=$1 lines=$2 kind=${3:-hebrew} command=${4:-unicode}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,7 +77,7 @@ wait "$clip" 2>/dev/null || true
 clip=""
 hwm0=$(kb VmHWM)
 start=$(date +%s.%N)
-if [ "$command" = unicode ]; then xdotool key ctrl+shift+c; else xdotool key alt+a; fi
+if [ "$command" = unicode ]; then xdotool key ctrl+shift+c; else xdotool key alt+y; fi
 # Until the clipboard has an owner that serves the copy (the clipboard process, or the
 # program itself where that process cannot start).
 served=""

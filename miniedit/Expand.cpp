@@ -151,12 +151,30 @@ void Ttwind::PasteClick() {
     HebMemoClick();
 }
 
+namespace {
+
+// The view text as bytes to hand over, built in pieces: never held twice.
+QByteArray shownBytes(const MiniEditModel& model) {
+    QByteArray shown;
+    const std::size_t size = model.viewSize();
+    shown.reserve(static_cast<qsizetype>(size));
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    for (std::size_t from = 0; from < size; from += kPiece) {
+        const std::string piece = model.view(from, kPiece);
+        shown.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    }
+    return shown;
+}
+
+} // namespace
+
 void Ttwind::CopyAllClick() {
-    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.view()));
+    putBytesOnClipboard(shownBytes(EngMemo));
 }
 
 void Ttwind::CopyRevClick() {
-    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.logical()));
+    const QByteArray logical = QByteArray::fromStdString(EngMemo.logical());
+    putBytesOnClipboard(logical);
 }
 
 void Ttwind::CopyUnicodeClick() {
@@ -172,15 +190,7 @@ void Ttwind::CopyUnicodeClick() {
         });
     }
     // 8-bit programs get what Copy All gives: the lines as shown.
-    QByteArray shown;
-    const std::size_t size = EngMemo.viewSize();
-    shown.reserve(static_cast<qsizetype>(size));
-    constexpr std::size_t kPiece = std::size_t{1} << 20;
-    for (std::size_t from = 0; from < size; from += kPiece) {
-        const std::string piece = EngMemo.view(from, kPiece);
-        shown.append(piece.data(), static_cast<qsizetype>(piece.size()));
-    }
-    putUnicodeOnClipboard(shown, utf8);
+    putUnicodeOnClipboard(shownBytes(EngMemo), utf8);
 }
 
 void Ttwind::ClearClick() {

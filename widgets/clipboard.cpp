@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zemba {
@@ -27,17 +28,19 @@ void putOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
     putOnQtClipboard(bytes, QString::fromUtf8(utf8));
 }
 
-// Latin-1 as UTF-8, without a copy in UTF-16 on the way.
+// Latin-1 as UTF-8, without a copy in UTF-16 on the way: counted first, then written.
 QByteArray utf8OfLatin1(const QByteArray& bytes) {
-    QByteArray out;
-    out.reserve(bytes.size() * 2);
+    const auto high = std::count_if(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    QByteArray out(bytes.size() + high, Qt::Uninitialized);
+    char* o = out.data();
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80) {
-            out.append(c);
+            *o++ = c;
         } else {
-            out.append(static_cast<char>(0xC0 | (b >> 6)));
-            out.append(static_cast<char>(0x80 | (b & 0x3F)));
+            *o++ = static_cast<char>(0xC0 | (b >> 6));
+            *o++ = static_cast<char>(0x80 | (b & 0x3F));
         }
     }
     return out;

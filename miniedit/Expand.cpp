@@ -179,7 +179,8 @@ void Ttwind::CopyRevClick() {
 
 void Ttwind::CopyUnicodeClick() {
     // The reading built straight into the bytes handed over, and the logical text's copy let
-    // go before the view's is made: a large text is held at most three times over.
+    // go before the view's is made: a large Hebrew text is held about three times over (its
+    // UTF-8 takes two bytes a letter), never more than the UTF-8 and one copy.
     QByteArray utf8;
     {
         const std::string logical = EngMemo.logical();

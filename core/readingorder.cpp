@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 
@@ -296,18 +297,117 @@ std::pair<int, int> ReadingText::readingSpanOf(int from, int to) const {
     return {first, last + 1};
 }
 
+namespace {
+
+// UTF-8 is handed on in pieces of about this size, so that a long line is not held twice.
+constexpr std::size_t kPiece = std::size_t{64} << 10;
+
+class PieceWriter {
+public:
+    explicit PieceWriter(const std::function<void(std::string_view)>& out) : out_(out) {
+        buffer_.reserve(2 * kPiece);
+    }
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    void put(std::string_view bytes) {
+        buffer_ += bytes;
+        if (buffer_.size() >= kPiece) flush();
+    }
+    // Room for up to `n` bytes at the end, to be written up to where written() says.
+    char* room(std::size_t n) {
+        const std::size_t at = buffer_.size();
+        buffer_.resize(at + n);
+        return buffer_.data() + at;
+    }
+    void written(const char* end) {
+        buffer_.resize(static_cast<std::size_t>(end - buffer_.data()));
+        if (buffer_.size() >= kPiece) flush();
+    }
+    void flush() {
+        if (!buffer_.empty()) out_(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    const std::function<void(std::string_view)>& out_;
+    std::string buffer_;
+};
+
+// What a byte is to the direct reading of a line: the bits of the bytes of a line together
+// say whether it holds Hebrew letters and spaces alone.
+enum ByteKind : unsigned char { kSpace = 0, kOther = 1, kLetter = 2, kBreak = 4 };
+constexpr auto kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    for (unsigned b = 0; b < 256; ++b)
+        kinds[b] = b == ' '                                        ? kSpace
+                   : b == '\r' || b == '\n'                        ? kBreak
+                   : isHebrewLetter(static_cast<unsigned char>(b)) ? kLetter
+                                                                   : kOther;
+    return kinds;
+}();
+
+// A line of Hebrew letters and spaces alone, with a letter, read as readingOrderOf reads it
+// without running the algorithm: such a line reads as it is held (its visual order reversed)
+// and shows so in a right-to-left paragraph. A left-to-right paragraph leaves the spaces before
+// its first letter on the left and moves those after its last letter to the right end: where
+// the two counts differ it is held in a right-to-left embedding, with a right-to-left mark
+// before the end of the embedding when the line ends in spaces.
+void readPlainHebrew(std::string_view line, PieceWriter& out) {
+    const std::size_t leading = line.find_first_not_of(' '),
+                      trailing = line.size() - 1 - line.find_last_not_of(' ');
+    const bool held = leading != trailing;
+    // U+202B, U+200F and U+202C in UTF-8.
+    constexpr std::string_view rle = "\xE2\x80\xAB", rlm = "\xE2\x80\x8F", pdf = "\xE2\x80\xAC";
+    if (held) out.put(rle);
+    char* o = out.room(2 * line.size());
+    for (const char c : line) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == ' ') {
+            *o++ = ' ';
+        } else { // U+05D0-U+05EA: two bytes
+            const auto u = static_cast<unsigned>(unicodeOfLetter(b));
+            *o++ = static_cast<char>(0xC0 | (u >> 6));
+            *o++ = static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    out.written(o);
+    if (held && trailing > 0) out.put(rlm);
+    if (held) out.put(pdf);
+}
+
+} // namespace
+
+void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
+                            const std::function<void(std::string_view)>& out) {
+    PieceWriter writer(out);
+    const std::size_t n = text.size();
+    for (std::size_t start = 0;;) {
+        // To the end of the line, noting what kinds of byte it holds.
+        std::size_t i = start;
+        unsigned kinds = 0;
+        for (; i < n; ++i) {
+            const unsigned kind = kByteKinds[static_cast<unsigned char>(text[i])];
+            if (kind == kBreak) break;
+            kinds |= kind;
+        }
+        const std::string_view line = text.substr(start, i - start);
+        if (kinds == kLetter)
+            readPlainHebrew(line, writer);
+        else
+            writer.put(toUtf8(readingOrderOf(reverseText(line))));
+        if (i == n) break;
+        writer.put(lineEnd);
+        if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF
+        start = i + 1;
+    }
+    writer.flush();
+}
+
 std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {
     std::string out;
     out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
-        out += toUtf8(readingOrderOf(reverseText(text.substr(start, i - start))));
-        if (i == text.size()) break;
-        out += lineEnd;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i; // CR LF
-        start = i + 1;
-    }
+    reversedLinesToUnicode(text, lineEnd, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 

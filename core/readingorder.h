@@ -75,7 +75,12 @@ private:
 
 // The Mini-edit's logical text in reading order: each line was fed in as the visual line
 // reversed byte by byte, so it is taken back to visual order and read as above. Line breaks
-// (CR LF, a lone CR or LF) become `lineEnd`; a final break stays. UTF-8.
+// (CR LF, a lone CR or LF) become `lineEnd`; a final break stays. UTF-8, handed to `out` in
+// pieces, in order, of about 64 KiB (a long line read by the algorithm in one piece); the
+// text is never held whole in another form.
+// Lines of Hebrew letters and spaces alone, the most of a long text, are read directly.
+void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
+                            const std::function<void(std::string_view)>& out);
 std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd);
 
 } // namespace zemba

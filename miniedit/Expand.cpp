@@ -151,19 +151,47 @@ void Ttwind::PasteClick() {
     HebMemoClick();
 }
 
+namespace {
+
+// The view text as bytes to hand over, built in pieces: never held twice.
+QByteArray shownBytes(const MiniEditModel& model) {
+    QByteArray shown;
+    const std::size_t size = model.viewSize();
+    shown.reserve(static_cast<qsizetype>(size));
+    constexpr std::size_t kPiece = std::size_t{64} << 10;
+    for (std::size_t from = 0; from < size; from += kPiece) {
+        const std::string piece = model.view(from, kPiece);
+        shown.append(piece.data(), static_cast<qsizetype>(piece.size()));
+    }
+    return shown;
+}
+
+} // namespace
+
 void Ttwind::CopyAllClick() {
-    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.view()));
+    putBytesOnClipboard(shownBytes(EngMemo));
 }
 
 void Ttwind::CopyRevClick() {
-    putBytesOnClipboard(QByteArray::fromStdString(EngMemo.logical()));
+    const QByteArray logical = QByteArray::fromStdString(EngMemo.logical());
+    putBytesOnClipboard(logical);
 }
 
 void Ttwind::CopyUnicodeClick() {
+    // The reading built straight into the bytes handed over, and the logical text's copy let
+    // go before the view's is made: a large Hebrew text is held about three times over (its
+    // UTF-8 takes two bytes a letter), never more than the UTF-8 and one copy.
+    QByteArray utf8;
+    {
+        const std::string logical = EngMemo.logical();
+        // Hebrew takes two bytes a letter; the room not written to costs no memory.
+        utf8.reserve(static_cast<qsizetype>(logical.size() * 2 + 64));
+        reversedLinesToUnicode(logical, kUnicodeLineEnd, [&utf8](std::string_view piece) {
+            utf8.append(piece.data(), static_cast<qsizetype>(piece.size()));
+        });
+    }
     // 8-bit programs get what Copy All gives: the lines as shown.
-    putUnicodeOnClipboard(
-        QByteArray::fromStdString(EngMemo.view()),
-        QString::fromStdString(reversedLinesToUnicode(EngMemo.logical(), kUnicodeLineEnd)));
+    putUnicodeOnClipboard(shownBytes(EngMemo), utf8);
 }
 
 void Ttwind::ClearClick() {

@@ -4,6 +4,7 @@
 // its direction taken from the text.
 #include "core/pastetext.h"
 #include "core/readingorder.h"
+#include "core/textops.h"
 
 #include <fribidi.h>
 #include <gtest/gtest.h>
@@ -214,6 +215,87 @@ TEST(ReadingOrder, MiniEditLinesAreReadEachOnItsOwn) {
     EXPECT_EQ(reversedLinesToUnicode(wh("א\rב\nג"), "\r\n"), "א\r\nב\r\nג");
     EXPECT_EQ(reversedLinesToUnicode("", "\n"), "");
     EXPECT_EQ(reversedLinesToUnicode("\r\n\r\n", "\n"), "\n\n");
+}
+
+// The Mini-edit's text read line by line with the whole algorithm, as Copy Unicode read it
+// before lines of Hebrew letters and spaces were read directly.
+std::string eachLineInFull(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != '\r' && text[i] != '\n') continue;
+        out += toUtf8(readingOrderOf(reverseText(text.substr(start, i - start))));
+        if (i == text.size()) break;
+        out += lineEnd;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    return out;
+}
+
+// Joined pieces as they were handed on: the text in order, and no piece empty.
+std::string inPieces(std::string_view text, std::string_view lineEnd) {
+    std::string out;
+    reversedLinesToUnicode(text, lineEnd, [&out](std::string_view piece) {
+        EXPECT_FALSE(piece.empty());
+        out += piece;
+    });
+    return out;
+}
+
+TEST(ReadingOrder, MiniEditCopyAsEveryLineReadInFull) {
+    // Lines as the Mini-edit holds them: Hebrew with spaces at neither end, at one or both,
+    // as many or not; spaces alone; Latin, digits and punctuation beside Hebrew; breaks of
+    // every kind; and a large text of them all.
+    std::vector<std::string> texts = {
+        wh("שלום עולם"),
+        wh("  שלום   עולם  "),
+        wh(" שלום"),
+        wh("שלום "),
+        wh("  שלום "),
+        wh(" שלום  "),
+        wh("א"),
+        wh(" א"),
+        wh("א "),
+        "   ",
+        wh("שלום\r\n\r\n עולם\r\n"),
+        wh("שלום 12\r\nab שלום\rשלום (א)\nשלום."),
+        wh("\r\nא\r\r\n\n ב\r\n"),
+    };
+    std::string large;
+    for (int i = 0; large.size() < (std::size_t{2} << 20); ++i) {
+        large += i % 7 == 0 ? wh("שלום 123 abc, עולם!") : wh("שלום עולם אבגדהוזחטיכלמנסעפצקרשת");
+        large += i % 5 == 0 ? wh("  \r\n") : i % 11 == 0 ? "\n" : "\r\n";
+    }
+    texts.push_back(large);
+    for (const auto& text : texts) {
+        for (const std::string_view lineEnd : {"\n", "\r\n"}) {
+            const std::string full = eachLineInFull(text, lineEnd);
+            EXPECT_EQ(reversedLinesToUnicode(text, lineEnd), full) << text.substr(0, 80);
+            EXPECT_EQ(inPieces(text, lineEnd), full) << text.substr(0, 80);
+        }
+    }
+}
+
+TEST(ReadingOrder, HebrewLinesReadDirectlyAsInFull) {
+    // Lines of Hebrew letters and spaces, the spaces in runs of any length and at the ends
+    // or not, short and longer than the lines whose marks are pruned one by one; other
+    // characters now and then, so that lines read both ways stand side by side.
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int l = static_cast<int>(random() % 4); l >= 0; --l) {
+            const std::size_t length = round % 50 == 0 ? 1000 + random() % 100 : 1 + random() % 30;
+            std::string line(length, ' ');
+            const unsigned spaces = 1 + random() % 4; // one in `spaces` is a space
+            for (char& c : line)
+                if (random() % spaces != 0) c = static_cast<char>(0xE0 + random() % 27);
+            if (random() % 40 == 0) line[random() % length] = "a1.("[random() % 4];
+            text += line;
+            if (l > 0) text += "\r\n";
+        }
+        ASSERT_EQ(inPieces(text, "\n"), eachLineInFull(text, "\n")) << text;
+    }
 }
 
 TEST(ReadingText, CaretsBetweenTheLineAndItsReading) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zemba {
@@ -21,9 +22,28 @@ void putOnQtClipboard(const QByteArray& bytes, const QString& text) {
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void putOnClipboard(const QByteArray& bytes, const QString& text) {
-    if (keepOnClipboard(bytes, text.toUtf8())) return;
-    putOnQtClipboard(bytes, text);
+// `utf8` goes to the clipboard process as it is; only Qt's clipboard needs it as a QString.
+void putOnClipboard(const QByteArray& bytes, const QByteArray& utf8) {
+    if (keepOnClipboard(bytes, utf8)) return;
+    putOnQtClipboard(bytes, QString::fromUtf8(utf8));
+}
+
+// Latin-1 as UTF-8, without a copy in UTF-16 on the way: counted first, then written.
+QByteArray utf8OfLatin1(const QByteArray& bytes) {
+    const auto high = std::count_if(bytes.begin(), bytes.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    QByteArray out(bytes.size() + high, Qt::Uninitialized);
+    char* o = out.data();
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            *o++ = c;
+        } else {
+            *o++ = static_cast<char>(0xC0 | (b >> 6));
+            *o++ = static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
 }
 
 QString tooLarge() {
@@ -61,11 +81,15 @@ QMimeData* bytesToMimeData(const QByteArray& bytes) {
 }
 
 void putBytesOnClipboard(const QByteArray& bytes) {
-    putOnClipboard(bytes, QString::fromLatin1(bytes));
+    putOnClipboard(bytes, utf8OfLatin1(bytes));
+}
+
+void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& utf8) {
+    putOnClipboard(shown, utf8);
 }
 
 void putUnicodeOnClipboard(const QByteArray& shown, const QString& text) {
-    putOnClipboard(shown, text);
+    putOnClipboard(shown, text.toUtf8());
 }
 
 std::optional<Pasted> pasteFromMimeData(const QMimeData* data, PasteField field) {

@@ -27,7 +27,9 @@ QMimeData* bytesToMimeData(const QByteArray& bytes);
 void putBytesOnClipboard(const QByteArray& bytes);
 
 // Unicode text in reading order (with its direction marks) for programs that lay out Hebrew
-// themselves, and `shown`, the bytes as shown, for programs that take 8-bit text.
+// themselves, and `shown`, the bytes as shown, for programs that take 8-bit text. As UTF-8,
+// it goes to the clipboard process without being converted.
+void putUnicodeOnClipboard(const QByteArray& shown, const QByteArray& utf8);
 void putUnicodeOnClipboard(const QByteArray& shown, const QString& text);
 
 // A paste for a field, under the field's rule (core/pastetext.h).

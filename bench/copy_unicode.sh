@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# What a large copy out of the Mini-edit costs, seen from outside: the program is started
+# under Xvfb, lines are pasted into the Mini-edit with Paste Rev as a user would, and then
+# copied with the user's keys. Read from /proc: the growth of the peak resident memory
+# (VmHWM) over the copy, the time from the keys to the program's last CPU time for it (the
+# window's thread does the whole copy, so that is how long the window takes no input), and
+# the time until the clipboard process serves the copy. The copy is then read back from the
+# clipboard and its SHA-256 printed, to compare builds byte for byte.
+#
+#   bash bench/copy_unicode.sh PROGRAM LINES [KIND] [COMMAND]
+#     LINES    lines of 60 bytes ending in CR LF (541200 lines: 32 MiB, the paste limit)
+#     KIND     hebrew: Hebrew words and spaces (the default)
+#              mixed: every line "שלום 123 abc, עולם!" and Hebrew words (read by the whole
+#              bidirectional algorithm)
+#     COMMAND  unicode: Copy Unicode, Ctrl+Shift+C (the default); all: Copy All, Alt+Y
+set -eu
+prog=$1 lines=$2 kind=${3:-hebrew} command=${4:-unicode}
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d)
+xvfb="" app="" clip=""
+source "$here/xvfb_session.sh"
+trap 'end_session "$work" "$clip" "$app"' EXIT
+start_xvfb "$work"
+mkdir -p "$work/config/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+"$prog" >/dev/null 2>&1 &
+app=$!
+win=""
+for _ in $(seq 300); do
+    win=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)
+    [ -n "$win" ] && break
+    sleep 0.1
+done
+[ -n "$win" ] || { echo "no window" >&2; exit 1; }
+kb() { awk -v k="$1" '$1 == k":" { print $2 }' "/proc/$app/status"; }
+cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+# Waits until the program has used no CPU time for half a second; `busy_until` is when it last
+# did (polled every 20 ms, in CPU clock ticks of 10 ms).
+quiet() {
+    local before now still=0
+    before=$(cpu)
+    busy_until=$(date +%s.%N)
+    while [ "$still" -lt 25 ]; do
+        sleep 0.02
+        now=$(cpu)
+        if [ "$now" != "$before" ]; then
+            before=$now
+            busy_until=$(date +%s.%N)
+            still=0
+        else
+            still=$((still + 1))
+        fi
+    done
+}
+# Web Hebrew bytes, in the Mini-edit's reading order.
+python3 -c 'import sys
+n, kind = int(sys.argv[1]), sys.argv[2]
+hebrew = bytes([0xF9, 0xEC, 0xE5, 0xED, 0x20]) * 12
+mixed = (bytes([0xF9, 0xEC, 0xE5, 0xED]) + b" 123 abc, " + bytes([0xF2, 0xE5, 0xEC, 0xED])
+         + b"! " + bytes([0xF9, 0xEC, 0xE5, 0xED, 0x20]) * 8)[:60]
+line = mixed if kind == "mixed" else hebrew
+sys.stdout.buffer.write((line + b"\r\n") * n)' "$lines" "$kind" >"$work/text"
+xclip -quiet -selection clipboard -t STRING -i -loops 0 <"$work/text" >/dev/null 2>&1 &
+clip=$!
+sleep 0.5
+xdotool windowfocus --sync "$win"
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Tab space # Expand, from the keyboard
+sleep 1
+mini=$(xdotool search --onlyvisible --name 'Zemba Mini-edit' | head -n1)
+xdotool windowfocus --sync "$mini"
+xdotool key alt+v # Paste Rev
+quiet
+# The paste's source is given up first, so that a copy served is the program's.
+kill "$clip" 2>/dev/null || true
+wait "$clip" 2>/dev/null || true
+clip=""
+hwm0=$(kb VmHWM)
+start=$(date +%s.%N)
+if [ "$command" = unicode ]; then xdotool key ctrl+shift+c; else xdotool key alt+y; fi
+# Until the clipboard has an owner that serves the copy (the clipboard process, or the
+# program itself where that process cannot start).
+served=""
+for _ in $(seq 1000); do
+    if xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q UTF8_STRING; then
+        served=$(date +%s.%N)
+        break
+    fi
+    sleep 0.01
+done
+quiet
+end=$busy_until
+hwm1=$(kb VmHWM)
+target=UTF8_STRING
+[ "$command" = unicode ] || target=STRING
+sum=$(xclip -selection clipboard -o -t "$target" | sha256sum | cut -c1-16)
+bytes=$(stat -c %s "$work/text")
+echo "$command $kind $lines lines ($bytes bytes): peak +$(((hwm1 - hwm0) / 1024)) MiB ($hwm0 -> $hwm1 kB), $(echo "$end - $start" | bc) s until its last CPU time, served after $(echo "${served:-$start} - $start" | bc) s, $target sha256 $sum"

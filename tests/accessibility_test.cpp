@@ -204,12 +204,11 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
         bool hebrew;
         QStringList rows;
     } keyboards[] = {
-        {true, {u"Letter"_s, u"Key"_s}},
-        {false, {u"Letter"_s, u"Key"_s, u"Other key"_s, u"Third key"_s}},
+        {true, {u"Key"_s}},
+        {false, {u"Key"_s, u"Other key"_s, u"Third key"_s}},
     };
     for (const auto& k : keyboards) {
         SCOPED_TRACE(k.hebrew ? "Hebrew keyboard" : "English keyboard");
-        events.clear();
         k.hebrew ? useHebrewKeyboard() : useEnglishKeyboard();
         QAccessibleInterface* chart = of(c->Characters);
         ASSERT_EQ(chart->role(), QAccessible::Table);
@@ -218,35 +217,38 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->columnCount(), kLetterCount);
         ASSERT_EQ(table->rowCount(), k.rows.size());
-        EXPECT_EQ(chart->childCount(), kLetterCount * static_cast<int>(k.rows.size()));
+        // The heads come first among the children, then the rows, each in reading order.
+        EXPECT_EQ(chart->childCount(), kLetterCount * static_cast<int>(k.rows.size() + 1));
+        for (int column = 0; column < kLetterCount; ++column) {
+            QAccessibleInterface* head = chart->child(column);
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->role(), QAccessible::ColumnHeader);
+            EXPECT_EQ(head->text(QAccessible::Name), QString(QChar(0x05D0 + column)));
+            EXPECT_EQ(table->columnDescription(column), head->text(QAccessible::Name));
+            EXPECT_EQ(chart->indexOfChild(head), column);
+        }
         int blanks = 0;
         for (int row = 0; row < table->rowCount(); ++row) {
             EXPECT_EQ(table->rowDescription(row), k.rows[row]);
             for (int column = 0; column < kLetterCount; ++column) {
                 QAccessibleInterface* cell = table->cellAt(row, column);
                 ASSERT_NE(cell, nullptr);
-                const QString read = cell->text(QAccessible::Name);
-                // Children run row by row, as the table reads.
-                EXPECT_EQ(chart->child(row * kLetterCount + column), cell);
-                EXPECT_EQ(chart->indexOfChild(cell), row * kLetterCount + column);
+                const int index = (row + 1) * kLetterCount + column;
+                EXPECT_EQ(chart->child(index), cell);
+                EXPECT_EQ(chart->indexOfChild(cell), index);
                 EXPECT_EQ(cell->parent(), chart);
+                EXPECT_EQ(cell->role(), QAccessible::Cell);
                 QAccessibleTableCellInterface* at = cell->tableCellInterface();
                 ASSERT_NE(at, nullptr);
                 EXPECT_EQ(at->rowIndex(), row);
                 EXPECT_EQ(at->columnIndex(), column);
-                if (row == 0) {
-                    EXPECT_EQ(cell->role(), QAccessible::ColumnHeader);
-                    EXPECT_EQ(read, QString(QChar(0x05D0 + column)));
-                    EXPECT_EQ(table->columnDescription(column), read);
-                    continue;
-                }
-                EXPECT_EQ(cell->role(), QAccessible::Cell);
                 ASSERT_EQ(at->columnHeaderCells().size(), 1);
-                EXPECT_EQ(at->columnHeaderCells()[0], table->cellAt(0, column));
+                EXPECT_EQ(at->columnHeaderCells()[0], chart->child(column));
+                const QString read = cell->text(QAccessible::Name);
                 if (read.isEmpty()) { // an alternative that is the main key
                     ++blanks;
                     EXPECT_FALSE(k.hebrew);
-                    EXPECT_GT(row, 1);
+                    EXPECT_GT(row, 0);
                     continue;
                 }
                 ASSERT_EQ(read.size(), 1);
@@ -258,24 +260,25 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
         }
         EXPECT_EQ(table->cellAt(table->rowCount(), 0), nullptr);
         EXPECT_EQ(table->cellAt(0, kLetterCount), nullptr);
+        EXPECT_EQ(table->cellAt(-1, 0), nullptr);
         if (!k.hebrew) {
             // Alef's keys as the chart shows them: a, e, U; dalet has only its main key.
-            EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Name), u"a"_s);
-            EXPECT_EQ(table->cellAt(2, 0)->text(QAccessible::Name), u"e"_s);
-            EXPECT_EQ(table->cellAt(3, 0)->text(QAccessible::Name), u"U"_s);
-            EXPECT_EQ(table->cellAt(2, 3)->text(QAccessible::Name), QString());
+            EXPECT_EQ(table->cellAt(0, 0)->text(QAccessible::Name), u"a"_s);
+            EXPECT_EQ(table->cellAt(1, 0)->text(QAccessible::Name), u"e"_s);
+            EXPECT_EQ(table->cellAt(2, 0)->text(QAccessible::Name), u"U"_s);
+            EXPECT_EQ(table->cellAt(1, 3)->text(QAccessible::Name), QString());
             EXPECT_GT(blanks, 0);
         }
     }
     // Switching keyboards tells that the table was replaced; the old cells are no longer valid.
-    QAccessibleInterface* englishKey = of(c->Characters)->tableInterface()->cellAt(3, 0);
+    QAccessibleInterface* englishKey = of(c->Characters)->tableInterface()->cellAt(2, 0);
     ASSERT_TRUE(englishKey->isValid());
     events.clear();
     useHebrewKeyboard();
     EXPECT_FALSE(englishKey->isValid());
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, QAccessible::TableModelChanged);
-    EXPECT_EQ(of(c->Characters)->tableInterface()->rowCount(), 2);
+    EXPECT_EQ(of(c->Characters)->tableInterface()->rowCount(), 1);
 }
 
 TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {

@@ -148,8 +148,9 @@ private:
     ByteField* field() const { return static_cast<ByteField*>(widget()); }
 };
 
-// A cell of a label read as a table: its bytes read as text. It is the label's while the
-// label's table stays as it was when the cell was made.
+// A cell of a label read as a table, its bytes read as text: a cell of the first row heads its
+// column (the chart's letters), a cell of the others is a cell of the table's rows (their
+// keys). It is the label's while the label's table stays as it was when the cell was made.
 class TableCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
     TableCellAccessible(ByteLabel* label, int row, int column)
@@ -163,10 +164,12 @@ public:
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return label_ ? label_->window()->windowHandle() : nullptr; }
     void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface
+        return type == QAccessible::TableCellInterface && row_ > 0
                    ? static_cast<QAccessibleTableCellInterface*>(this)
                    : nullptr;
     }
+    // Among the table's children: the heads first, then the rows.
+    int index(int columns) const { return row_ * columns + column_; }
     QAccessibleInterface* parent() const override {
         return label_ ? QAccessible::queryAccessibleInterface(label_.data()) : nullptr;
     }
@@ -200,14 +203,11 @@ public:
 
     // --- table cell ---
     bool isSelected() const override { return false; }
-    // The letter heads its column; a row's name is its description.
-    QList<QAccessibleInterface*> columnHeaderCells() const override {
-        if (row_ == 0 || !table()) return {};
-        return {table()->tableInterface()->cellAt(0, column_)};
-    }
+    // A row's name is its description.
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return column_; }
-    int rowIndex() const override { return row_; }
+    int rowIndex() const override { return row_ - 1; }
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
     QAccessibleInterface* table() const override { return parent(); }
@@ -219,8 +219,8 @@ private:
 };
 
 // A label over bytes says what it shows, read as text in reading order; a label that its owner
-// gives a reading table (the keyboard chart) is that table, its cells row by row, each row in
-// reading order.
+// gives a reading table (the keyboard chart) is that table: its first row heads the columns,
+// each row in reading order.
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit LabelAccessible(ByteLabel* label)
@@ -240,51 +240,44 @@ public:
             return isTable() ? table().caption : readingOfLines(label()->shownLines());
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return isTable() ? rowCount() * columnCount() : 0; }
+    int childCount() const override {
+        return isTable() ? static_cast<int>(table().rows.size()) * columnCount() : 0;
+    }
     QAccessibleInterface* child(int index) const override {
         const int columns = columnCount();
         return columns > 0 && index >= 0 && index < childCount()
-                   ? cellAt(index / columns, index % columns)
+                   ? cell(index / columns, index % columns)
                    : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child || child->parent() != this) return -1;
-        auto* cell = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
-        return cell ? cell->rowIndex() * columnCount() + cell->columnIndex() : -1;
+        const auto* cell = dynamic_cast<const TableCellAccessible*>(child);
+        return cell && cell->isValid() && child->parent() == this ? cell->index(columnCount()) : -1;
     }
+    QAccessibleInterface* head(int column) const { return cell(0, column); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
     // --- table ---
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= rowCount() || column < 0 ||
-            column >= static_cast<int>(table().rows[row].size()))
-            return nullptr;
-        if (cellsVersion_ != label()->readingTableVersion()) {
-            dropCells();
-            cellsVersion_ = label()->readingTableVersion();
-        }
-        const int key = row * columnCount() + column;
-        if (const auto found = cells_.constFind(key); found != cells_.cend())
-            return QAccessible::accessibleInterface(*found);
-        auto* cell = new TableCellAccessible(label(), row, column);
-        cells_.insert(key, QAccessible::registerAccessibleInterface(cell));
-        return cell;
+        return row < 0 ? nullptr : cell(row + 1, column);
     }
     int selectedCellCount() const override { return 0; }
     QList<QAccessibleInterface*> selectedCells() const override { return {}; }
     QString columnDescription(int column) const override {
-        const QAccessibleInterface* head = cellAt(0, column);
-        return head ? head->text(QAccessible::Name) : QString();
+        const QAccessibleInterface* h = head(column);
+        return h ? h->text(QAccessible::Name) : QString();
     }
     QString rowDescription(int row) const override {
-        return row >= 0 && row < table().rowNames.size() ? table().rowNames[row] : QString();
+        return row >= 0 && row + 1 < table().rowNames.size() ? table().rowNames[row + 1]
+                                                             : QString();
     }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
     int columnCount() const override { return table().columnCount(); }
-    int rowCount() const override { return static_cast<int>(table().rows.size()); }
+    int rowCount() const override {
+        return isTable() ? static_cast<int>(table().rows.size()) - 1 : 0;
+    }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -299,6 +292,23 @@ private:
     ByteLabel* label() const { return static_cast<ByteLabel*>(widget()); }
     const ReadingTable& table() const { return label()->readingTable(); }
     bool isTable() const { return table().columnCount() > 0; }
+    // The cell of the label's table at `row` (0: the heads) and `column`, made when first asked
+    // for and kept while the table stays as it is.
+    QAccessibleInterface* cell(int row, int column) const {
+        if (row < 0 || row >= static_cast<int>(table().rows.size()) || column < 0 ||
+            column >= static_cast<int>(table().rows[row].size()))
+            return nullptr;
+        if (cellsVersion_ != label()->readingTableVersion()) {
+            dropCells();
+            cellsVersion_ = label()->readingTableVersion();
+        }
+        const int key = row * columnCount() + column;
+        if (const auto found = cells_.constFind(key); found != cells_.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* made = new TableCellAccessible(label(), row, column);
+        cells_.insert(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
     void dropCells() const {
         for (const QAccessible::Id id : std::as_const(cells_))
             QAccessible::deleteAccessibleInterface(id);
@@ -308,6 +318,12 @@ private:
     mutable QHash<int, QAccessible::Id> cells_;
     mutable std::uint64_t cellsVersion_ = 0;
 };
+
+QList<QAccessibleInterface*> TableCellAccessible::columnHeaderCells() const {
+    const auto* chart = dynamic_cast<const LabelAccessible*>(table());
+    QAccessibleInterface* h = chart && isValid() ? chart->head(column_) : nullptr;
+    return h ? QList<QAccessibleInterface*>{h} : QList<QAccessibleInterface*>{};
+}
 
 // A pick-only list: named by its label, its value the item chosen, read as text (a phrase as
 // it reads); its drop-down list is its child and reads each item the same way. The value is

@@ -30,6 +30,12 @@ void listen(QAccessibleEvent* event) {
     if (event->type() == QAccessible::TextUpdated) {
         const auto* u = static_cast<QAccessibleTextUpdateEvent*>(event);
         h = {event->type(), u->textInserted(), u->textRemoved(), u->changePosition()};
+    } else if (event->type() == QAccessible::TextInserted) {
+        const auto* u = static_cast<QAccessibleTextInsertEvent*>(event);
+        h = {event->type(), u->textInserted(), {}, u->changePosition()};
+    } else if (event->type() == QAccessible::TextRemoved) {
+        const auto* u = static_cast<QAccessibleTextRemoveEvent*>(event);
+        h = {event->type(), {}, u->textRemoved(), u->changePosition()};
     } else if (event->type() == QAccessible::TextCaretMoved) {
         h.position = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
     }
@@ -283,7 +289,7 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
 
 TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {
     // Two phrases, then each list: its value, read as text too (all of it selected, as the box
-    // shows it), and a new choice told as the text replaced.
+    // shows it), and a new choice told as the text put in.
     setLine("\xED\xE5\xEC\xF9", 0);
     c->AddtoFavourites1->trigger();
     setLine("abc", 0);
@@ -321,11 +327,15 @@ TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {
         QTest::keyClick(k.list, Qt::Key_Down);
         EXPECT_EQ(list->text(QAccessible::Value), k.after);
         EXPECT_EQ(text->text(0, text->characterCount()), k.after);
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].type, QAccessible::TextUpdated);
-        EXPECT_EQ(events[0].removed, k.before);
+        // Told as the new text put before the old, which then goes: the text told of is the
+        // text read at each step.
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].type, QAccessible::TextInserted);
         EXPECT_EQ(events[0].inserted, k.after);
         EXPECT_EQ(events[0].position, 0);
+        EXPECT_EQ(events[1].type, QAccessible::TextRemoved);
+        EXPECT_EQ(events[1].removed, k.before);
+        EXPECT_EQ(events[1].position, k.after.size());
         // The same choice again tells nothing.
         events.clear();
         k.list->setCurrentIndex(k.list->currentIndex());

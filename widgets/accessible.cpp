@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace zemba {
 
@@ -328,7 +329,7 @@ QList<QAccessibleInterface*> TableCellAccessible::columnHeaderCells() const {
 // A pick-only list: named by its label, its value the item chosen, read as text (a phrase as
 // it reads); its drop-down list is its child and reads each item the same way. The value is
 // also its text, shown selected, as the box shows its item highlighted: a screen reader reads
-// the text where it looks for a list's value, and speaks a new choice as the text replaced.
+// the text where it looks for a list's value, and speaks a new choice as the text put in.
 class ComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ComboAccessible(QComboBox* box)
@@ -398,16 +399,24 @@ private:
         const QVariant reading = box()->currentData(Qt::AccessibleTextRole);
         return reading.isValid() ? reading.toString() : box()->currentText();
     }
-    // The new choice, told as the text that replaced the old one.
+    // The new choice, told as text put before the old one, which then goes: a screen reader
+    // that reads a selected text put in speaks the new choice, and the old one going out of
+    // it is no deletion of what the user had selected.
     void tellValue() {
         QString now = value();
         if (now == told_ || !assistiveTechnologyListens()) {
             told_ = std::move(now);
             return;
         }
-        QAccessibleTextUpdateEvent event(box(), 0, told_, now);
-        told_ = std::move(now);
-        tell(&event);
+        const QString before = std::exchange(told_, now);
+        if (!now.isEmpty()) {
+            QAccessibleTextInsertEvent put(box(), 0, now);
+            tell(&put);
+        }
+        if (!before.isEmpty()) {
+            QAccessibleTextRemoveEvent gone(box(), static_cast<int>(now.size()), before);
+            tell(&gone);
+        }
     }
 
     QString told_;

@@ -223,15 +223,16 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(table->columnCount(), kLetterCount);
         ASSERT_EQ(table->rowCount(), k.rows.size());
-        // The heads come first among the children, then the rows, each in reading order.
+        // The children come column by column, each letter followed by its keys.
+        const int rows = static_cast<int>(k.rows.size()) + 1;
         EXPECT_EQ(chart->childCount(), kLetterCount * static_cast<int>(k.rows.size() + 1));
         for (int column = 0; column < kLetterCount; ++column) {
-            QAccessibleInterface* head = chart->child(column);
+            QAccessibleInterface* head = chart->child(column * rows);
             ASSERT_NE(head, nullptr);
             EXPECT_EQ(head->role(), QAccessible::ColumnHeader);
             EXPECT_EQ(head->text(QAccessible::Name), QString(QChar(0x05D0 + column)));
             EXPECT_EQ(table->columnDescription(column), head->text(QAccessible::Name));
-            EXPECT_EQ(chart->indexOfChild(head), column);
+            EXPECT_EQ(chart->indexOfChild(head), column * rows);
         }
         int blanks = 0;
         for (int row = 0; row < table->rowCount(); ++row) {
@@ -239,7 +240,7 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
             for (int column = 0; column < kLetterCount; ++column) {
                 QAccessibleInterface* cell = table->cellAt(row, column);
                 ASSERT_NE(cell, nullptr);
-                const int index = (row + 1) * kLetterCount + column;
+                const int index = column * rows + row + 1;
                 EXPECT_EQ(chart->child(index), cell);
                 EXPECT_EQ(chart->indexOfChild(cell), index);
                 EXPECT_EQ(cell->parent(), chart);
@@ -249,7 +250,7 @@ TEST_F(AccessibilityTest, TheChartIsATableOfTheLettersInAlphabetOrderWithTheirKe
                 EXPECT_EQ(at->rowIndex(), row);
                 EXPECT_EQ(at->columnIndex(), column);
                 ASSERT_EQ(at->columnHeaderCells().size(), 1);
-                EXPECT_EQ(at->columnHeaderCells()[0], chart->child(column));
+                EXPECT_EQ(at->columnHeaderCells()[0], chart->child(column * rows));
                 const QString read = cell->text(QAccessible::Name);
                 if (read.isEmpty()) { // an alternative that is the main key
                     ++blanks;

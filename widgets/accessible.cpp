@@ -169,8 +169,9 @@ public:
                    ? static_cast<QAccessibleTableCellInterface*>(this)
                    : nullptr;
     }
-    // Among the table's children: the heads first, then the rows.
-    int index(int columns) const { return row_ * columns + column_; }
+    // Among the table's children, column by column: each letter followed by its keys, so a
+    // screen reader that reads the children in turn reads each letter with its keys.
+    int index(int rows) const { return column_ * rows + row_; }
     QAccessibleInterface* parent() const override {
         return label_ ? QAccessible::queryAccessibleInterface(label_.data()) : nullptr;
     }
@@ -245,14 +246,15 @@ public:
         return isTable() ? static_cast<int>(table().rows.size()) * columnCount() : 0;
     }
     QAccessibleInterface* child(int index) const override {
-        const int columns = columnCount();
-        return columns > 0 && index >= 0 && index < childCount()
-                   ? cell(index / columns, index % columns)
-                   : nullptr;
+        const int rows = static_cast<int>(table().rows.size());
+        return isTable() && index >= 0 && index < childCount() ? cell(index % rows, index / rows)
+                                                               : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const auto* cell = dynamic_cast<const TableCellAccessible*>(child);
-        return cell && cell->isValid() && child->parent() == this ? cell->index(columnCount()) : -1;
+        return cell && cell->isValid() && child->parent() == this
+                   ? cell->index(static_cast<int>(table().rows.size()))
+                   : -1;
     }
     QAccessibleInterface* head(int column) const { return cell(0, column); }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }

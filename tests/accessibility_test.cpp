@@ -310,7 +310,11 @@ TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {
         SCOPED_TRACE(k.name.toStdString());
         QAccessibleInterface* list = of(k.list);
         EXPECT_EQ(list->role(), QAccessible::ComboBox);
-        EXPECT_EQ(list->text(QAccessible::Name), k.name);
+        // Named, on this desktop, by the choice, and labelled by the label beside it.
+        EXPECT_EQ(list->text(QAccessible::Name), k.before);
+        const auto labels = list->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0].first->text(QAccessible::Name), k.name);
         EXPECT_EQ(list->text(QAccessible::Value), k.before);
         QAccessibleTextInterface* text = list->textInterface();
         ASSERT_NE(text, nullptr);
@@ -342,9 +346,10 @@ TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {
         k.list->setCurrentIndex(k.list->currentIndex());
         EXPECT_TRUE(events.empty());
     }
-    // An empty list reads as nothing.
+    // An empty list reads as nothing, and is called by its label.
     c->Favorites->setPhrases(QList<QByteArray>{});
     EXPECT_EQ(of(c->Favorites)->text(QAccessible::Value), QString());
+    EXPECT_EQ(of(c->Favorites)->text(QAccessible::Name), u"Favourite Phrases"_s);
     EXPECT_EQ(of(c->Favorites)->textInterface()->characterCount(), 0);
     EXPECT_EQ(of(c->Favorites)->textInterface()->selectionCount(), 0);
 }

@@ -194,7 +194,8 @@ def main():
                 continue
             if node.getRole() in CONTROLS and not node.name and not labelled(node):
                 print(f"unnamed {node.getRoleName()} under {parent.getRoleName()} '{parent.name}'")
-            expected.pop(node.name, None) if expected.get(node.name) == node.getRole() else None
+            called = label_of(node) if node.getRole() == pyatspi.ROLE_COMBO_BOX else node.name
+            expected.pop(called, None) if expected.get(called) == node.getRole() else None
         for name, role in expected.items():
             print(f"no {role} named '{name}'")
 

@@ -310,8 +310,12 @@ TEST_F(AccessibilityTest, TheListsReadAsTheirChoiceAndTellANewOne) {
         SCOPED_TRACE(k.name.toStdString());
         QAccessibleInterface* list = of(k.list);
         EXPECT_EQ(list->role(), QAccessible::ComboBox);
-        // Named, on this desktop, by the choice, and labelled by the label beside it.
+        // Called, on this desktop, by the choice, and labelled by the label beside it.
+#ifdef Q_OS_UNIX
         EXPECT_EQ(list->text(QAccessible::Name), k.before);
+#else
+        EXPECT_EQ(list->text(QAccessible::Name), k.name);
+#endif
         const auto labels = list->relations(QAccessible::Label);
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels[0].first->text(QAccessible::Name), k.name);

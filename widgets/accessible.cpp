@@ -328,6 +328,14 @@ QList<QAccessibleInterface*> TableCellAccessible::columnHeaderCells() const {
     return h ? QList<QAccessibleInterface*>{h} : QList<QAccessibleInterface*>{};
 }
 
+// On this desktop the toolkit's own lists are called by their choice, the label beside a list
+// naming it through its relation; elsewhere, and without a choice, a list is called by its label.
+#ifdef Q_OS_UNIX
+constexpr bool kListCalledByChoice = true;
+#else
+constexpr bool kListCalledByChoice = false;
+#endif
+
 // A pick-only list: labelled by its label, its value the item chosen, read as text (a phrase as
 // it reads); its drop-down list is its child and reads each item the same way. The value is
 // also its text, shown selected, as the box shows its item highlighted: a screen reader reads
@@ -352,16 +360,10 @@ public:
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return value();
-#ifdef Q_OS_UNIX
-        // As the toolkit's own lists on this desktop: the name is the choice, the label beside
-        // the list names it through its relation, and a list without a choice is its label.
-        if (t == QAccessible::Name && !value().isEmpty()) return value();
-#endif
+        if (t == QAccessible::Name && kListCalledByChoice && !value().isEmpty()) return value();
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override {
-        return 1;
-    }
+    int childCount() const override { return 1; }
     QAccessibleInterface* child(int index) const override {
         return index == 0 ? QAccessible::queryAccessibleInterface(list()) : nullptr;
     }
@@ -379,19 +381,11 @@ public:
     }
 
     // --- text: the value, all of it selected ---
-    QString text(int from, int to) const override {
-        return value().mid(from, to - from);
-    }
-    int characterCount() const override {
-        return static_cast<int>(value().size());
-    }
-    int cursorPosition() const override {
-        return 0;
-    }
+    QString text(int from, int to) const override { return value().mid(from, to - from); }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
-    int selectionCount() const override {
-        return characterCount() > 0 ? 1 : 0;
-    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
     void selection(int index, int* from, int* to) const override {
         *from = 0;
         *to = index == 0 ? characterCount() : 0;
@@ -399,12 +393,8 @@ public:
     void addSelection(int, int) override {}
     void setSelection(int, int, int) override {}
     void removeSelection(int) override {}
-    QRect characterRect(int) const override {
-        return {};
-    }
-    int offsetAtPoint(const QPoint&) const override {
-        return -1;
-    }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
     void scrollToSubstring(int, int) override {}
     QString attributes(int, int* from, int* to) const override {
         *from = 0;
@@ -413,12 +403,8 @@ public:
     }
 
 private:
-    QComboBox* box() const {
-        return static_cast<QComboBox*>(widget());
-    }
-    QAbstractItemView* list() const {
-        return box()->view();
-    }
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QAbstractItemView* list() const { return box()->view(); }
     QString value() const {
         if (box()->currentIndex() < 0) return {};
         const QVariant reading = box()->currentData(Qt::AccessibleTextRole);

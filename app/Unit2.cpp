@@ -79,6 +79,31 @@ void fitChart(ByteLabel* chart, QWidget* panel) {
     panel->resize(panel->width(), std::max(89, chart->y() + height + 5));
 }
 
+// The chart as a screen reader reads it: a column for each letter from alef to tav, with
+// the letter and each row's key for it; an alternative row has a blank where it gives the
+// main key, as the chart shows it.
+struct KeyRow {
+    QString name;
+    std::string keys, blankIfSameAs;
+};
+ReadingTable chartTable(const std::vector<KeyRow>& keyRows) {
+    ReadingTable table{
+        QStringLiteral("Hebrew English Characters"), {QStringLiteral("Letter")}, {{}}};
+    for (int n = 1; n <= kLetterCount; ++n)
+        table.rows[0].append(QByteArray(1, static_cast<char>(letterCode(n))));
+    for (const KeyRow& keyRow : keyRows) {
+        QList<QByteArray> row;
+        for (std::size_t i = 0; i < std::size_t{kLetterCount}; ++i) {
+            const char key = i < keyRow.keys.size() ? keyRow.keys[i] : ' ';
+            const bool same = i < keyRow.blankIfSameAs.size() && keyRow.blankIfSameAs[i] == key;
+            row.append(same || key == ' ' ? QByteArray() : QByteArray(1, key));
+        }
+        table.rowNames.append(keyRow.name);
+        table.rows.append(row);
+    }
+    return table;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------ construction
@@ -128,6 +153,8 @@ void THMain::nameForAssistiveTechnology() {
         if (!qobject_cast<QLabel*>(control) && control != ui_->Language)
             control->setAccessibleName(label->text());
     }
+    ui_->Edit1->setAccessibleName(QStringLiteral("Line"));
+    readAsStatusBar(ui_->Panel1, QStringLiteral("Status"));
     hideFromAssistiveTechnology(ui_->GroupBox1);
 }
 
@@ -628,6 +655,8 @@ void THMain::SelectHebrewKeyboard() {
     AutosaveOptions();
     ui_->Characters->setBytes(toBytes(hebrewKeyboardChart(slotText(ui_->hebkeb).toStdString(),
                                                           slotText(ui_->Crlf).toStdString())));
+    ui_->Characters->setReadingTable(
+        chartTable({{QStringLiteral("Key"), slotText(ui_->hebkeb).toStdString(), {}}}));
 }
 
 void THMain::SelectEnglishKeyboard() {
@@ -637,6 +666,11 @@ void THMain::SelectEnglishKeyboard() {
     ui_->Characters->setBytes(toBytes(
         englishKeyboardChart(slotText(ui_->hc1).toStdString(), slotText(ui_->hc2).toStdString(),
                              slotText(ui_->hc3).toStdString(), slotText(ui_->Crlf).toStdString())));
+    const std::string main = slotText(ui_->hc1).toStdString();
+    ui_->Characters->setReadingTable(
+        chartTable({{QStringLiteral("Key"), main, {}},
+                    {QStringLiteral("Other key"), slotText(ui_->hc2).toStdString(), main},
+                    {QStringLiteral("Third key"), slotText(ui_->hc3).toStdString(), main}}));
 }
 
 void THMain::English1Click() {

@@ -4,6 +4,15 @@
   line      prints the main line's text, caret offset and length, "text|caret|length"
   controls  prints a line for each control that a user could not identify: a labelled
             control without a name, anything exposed that is not showing
+  chart     prints the keyboard chart as its table reads: the column headers, then a line
+            for each row, its name and its cells, each joined by "|", then "rows ok" when
+            every cell's index gives back its row and column
+  lists     prints a line for each pick-only list: its label, its value as a screen reader
+            finds it (the text of the list, where the list has no selected item to offer)
+            and the part of that text that is selected, joined by "|"
+  list-changes SECONDS
+            prints "ready", listens SECONDS for text changes on the lists, then prints a
+            line for each, "LABEL|insert|TEXT" or "LABEL|delete|TEXT"
   mini      prints the Mini-edit's text as a JSON string
   mini-changes SECONDS
             reads the Mini-edit's text, prints "ready", listens SECONDS for the text changes
@@ -95,6 +104,57 @@ def mini_changes(seconds):
         print(f"ok {len(changes)}")
 
 
+def chart(window):
+    for node, _ in walk(window):
+        if node.getRole() == pyatspi.ROLE_TABLE and node.name == "Hebrew English Characters":
+            table = node.queryTable()
+            print("|".join(["Letter"] + [table.getColumnHeader(column).name
+                                        for column in range(table.nColumns)]))
+            wrong = []
+            for row in range(table.nRows):
+                cells = []
+                for column in range(table.nColumns):
+                    cells.append(table.getAccessibleAt(row, column).name)
+                    index = table.getIndexAt(row, column)
+                    if (table.getRowAtIndex(index), table.getColumnAtIndex(index)) != (row, column):
+                        wrong.append((row, column))
+                print("|".join([table.getRowDescription(row)] + cells))
+            print("rows ok" if not wrong else f"cells not found at their index: {wrong}")
+            return
+    raise SystemExit("no table 'Hebrew English Characters' in the main window")
+
+
+def label_of(node):
+    for r in node.getRelationSet():
+        if r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0:
+            return r.getTarget(0).name
+    return node.name
+
+
+def lists(window):
+    return [node for node, _ in walk(window) if node.getRole() == pyatspi.ROLE_COMBO_BOX
+            and not node.getState().contains(pyatspi.STATE_EDITABLE)
+            and not any(c is not None and c.getRole() == pyatspi.ROLE_TEXT for c in node)]
+
+
+def list_changes(window, seconds):
+    from gi.repository import GLib
+
+    boxes = {hash(b): label_of(b) for b in lists(window)}
+    heard = []
+
+    def changed(event):
+        if hash(event.source) in boxes:
+            heard.append(f"{boxes[hash(event.source)]}|{event.type.split(':')[-1]}|{event.any_data}")
+
+    pyatspi.Registry.registerEventListener(changed, "object:text-changed")
+    GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+    for line in heard:
+        print(line)
+
+
 def labelled(node):
     return any(r.getRelationType() == pyatspi.RELATION_LABELLED_BY and r.getNTargets() > 0
                and r.getTarget(0).name for r in node.getRelationSet())
@@ -108,23 +168,34 @@ def main():
         mini_changes(float(sys.argv[2]))
         return
     window = main_window()
-    if sys.argv[1] == "line":
+    if sys.argv[1] == "chart":
+        chart(window)
+    elif sys.argv[1] == "lists":
+        for box in lists(window):
+            text = box.queryText()
+            start, end = text.getSelection(0) if text.getNSelections() else (0, 0)
+            print(f"{label_of(box)}|{text.getText(0, -1)}|{text.getText(start, end)}")
+    elif sys.argv[1] == "list-changes":
+        list_changes(window, float(sys.argv[2]))
+    elif sys.argv[1] == "line":
         text = line_field(window).queryText()
         print(f"{text.getText(0, -1)}|{text.caretOffset}|{text.characterCount}")
     elif sys.argv[1] == "controls":
-        expected = {"Expand": pyatspi.ROLE_CHECK_BOX, "Favourite Phrases": pyatspi.ROLE_COMBO_BOX}
-        line = line_field(window)
+        expected = {"Expand": pyatspi.ROLE_CHECK_BOX, "Favourite Phrases": pyatspi.ROLE_COMBO_BOX,
+                    "Line": pyatspi.ROLE_TEXT, "Status": pyatspi.ROLE_STATUS_BAR}
         for node, parent in walk(window):
             state = node.getState()
             if not state.contains(pyatspi.STATE_SHOWING) and node.getRole() not in MENUS:
                 print(f"hidden {node.getRoleName()} '{node.name}' is exposed")
-            # The line is the window's one field without a label; a combo box's own field is
-            # named by the combo box.
-            if node == line or (parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX):
+            if parent is not None and node.getRole() == pyatspi.ROLE_FRAME and not node.name:
+                print(f"nameless frame under {parent.getRoleName()} '{parent.name}'")
+            # A combo box's own field is named by the combo box.
+            if parent is not None and parent.getRole() == pyatspi.ROLE_COMBO_BOX:
                 continue
             if node.getRole() in CONTROLS and not node.name and not labelled(node):
                 print(f"unnamed {node.getRoleName()} under {parent.getRoleName()} '{parent.name}'")
-            expected.pop(node.name, None) if expected.get(node.name) == node.getRole() else None
+            called = label_of(node) if node.getRole() == pyatspi.ROLE_COMBO_BOX else node.name
+            expected.pop(called, None) if expected.get(called) == node.getRole() else None
         for name, role in expected.items():
             print(f"no {role} named '{name}'")
 

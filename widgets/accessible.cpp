@@ -12,14 +12,32 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace zemba {
 
 namespace {
 
 constexpr char kHidden[] = "zembaHiddenFromAssistiveTechnology";
+constexpr char kStatusBar[] = "zembaStatusBarForAssistiveTechnology";
+
+std::function<void(QAccessibleEvent*)>& testListener() {
+    static std::function<void(QAccessibleEvent*)> listener;
+    return listener;
+}
+
+void tell(QAccessibleEvent* event) {
+    if (testListener())
+        testListener()(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
 
 QString qstring(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -131,30 +149,218 @@ private:
     ByteField* field() const { return static_cast<ByteField*>(widget()); }
 };
 
-// A label over bytes says what it shows, read as text in reading order.
-class LabelAccessible : public QAccessibleWidget {
+// A cell of a label read as a table, its bytes read as text: a cell of the first row heads its
+// column (the chart's letters), a cell of the others is a cell of the table's rows (their
+// keys). It is the label's while the label's table stays as it was when the cell was made.
+class TableCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    TableCellAccessible(ByteLabel* label, int row, int column)
+        : label_(label), row_(row), column_(column), version_(label->readingTableVersion()) {}
+
+    bool isValid() const override {
+        return label_ && label_->readingTableVersion() == version_ &&
+               row_ < label_->readingTable().rows.size() &&
+               column_ < label_->readingTable().rows[row_].size();
+    }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return label_ ? label_->window()->windowHandle() : nullptr; }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface && row_ > 0
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+    // Among the table's children, column by column: each letter followed by its keys, so a
+    // screen reader that reads the children in turn reads each letter with its keys.
+    int index(int rows) const { return column_ * rows + row_; }
+    QAccessibleInterface* parent() const override {
+        return label_ ? QAccessible::queryAccessibleInterface(label_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        if (!isValid()) return {};
+        const ReadingTable& table = label_->readingTable();
+        if (t == QAccessible::Name) return readingOfLines({table.rows[row_][column_]});
+        if (t == QAccessible::Description && row_ < table.rowNames.size())
+            return table.rowNames[row_];
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    // A cell lies in the chart; where the chart wraps a row decides where its key is drawn, so
+    // a cell is placed at the chart as a whole.
+    QRect rect() const override {
+        return label_ ? QRect(label_->mapToGlobal(QPoint(0, 0)), label_->size()) : QRect();
+    }
+    QAccessible::Role role() const override {
+        return row_ == 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !label_ || !label_->isVisible();
+        return s;
+    }
+
+    // --- table cell ---
+    bool isSelected() const override { return false; }
+    // A row's name is its description.
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column_; }
+    int rowIndex() const override { return row_ - 1; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    QPointer<ByteLabel> label_;
+    int row_, column_;
+    std::uint64_t version_;
+};
+
+// A label over bytes says what it shows, read as text in reading order; a label that its owner
+// gives a reading table (the keyboard chart) is that table: its first row heads the columns,
+// each row in reading order.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit LabelAccessible(ByteLabel* label)
         : QAccessibleWidget(label, QAccessible::StaticText) {}
+    ~LabelAccessible() override { dropCells(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface && isTable())
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::Role role() const override {
+        return isTable() ? QAccessible::Table : QAccessible::StaticText;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return readingOfLines(static_cast<ByteLabel*>(widget())->shownLines());
+            return isTable() ? table().caption : readingOfLines(label()->shownLines());
         return QAccessibleWidget::text(t);
     }
+    int childCount() const override {
+        return isTable() ? static_cast<int>(table().rows.size()) * columnCount() : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        const int rows = static_cast<int>(table().rows.size());
+        return isTable() && index >= 0 && index < childCount() ? cell(index % rows, index / rows)
+                                                               : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const auto* cell = dynamic_cast<const TableCellAccessible*>(child);
+        return cell && cell->isValid() && child->parent() == this
+                   ? cell->index(static_cast<int>(table().rows.size()))
+                   : -1;
+    }
+    QAccessibleInterface* head(int column) const { return cell(0, column); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    // --- table ---
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        return row < 0 ? nullptr : cell(row + 1, column);
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override {
+        const QAccessibleInterface* h = head(column);
+        return h ? h->text(QAccessible::Name) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return row >= 0 && row + 1 < table().rowNames.size() ? table().rowNames[row + 1]
+                                                             : QString();
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return table().columnCount(); }
+    int rowCount() const override {
+        return isTable() ? static_cast<int>(table().rows.size()) - 1 : 0;
+    }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    ByteLabel* label() const { return static_cast<ByteLabel*>(widget()); }
+    const ReadingTable& table() const { return label()->readingTable(); }
+    bool isTable() const { return table().columnCount() > 0; }
+    // The cell of the label's table at `row` (0: the heads) and `column`, made when first asked
+    // for and kept while the table stays as it is.
+    QAccessibleInterface* cell(int row, int column) const {
+        if (row < 0 || row >= static_cast<int>(table().rows.size()) || column < 0 ||
+            column >= static_cast<int>(table().rows[row].size()))
+            return nullptr;
+        if (cellsVersion_ != label()->readingTableVersion()) {
+            dropCells();
+            cellsVersion_ = label()->readingTableVersion();
+        }
+        const int key = row * columnCount() + column;
+        if (const auto found = cells_.constFind(key); found != cells_.cend())
+            return QAccessible::accessibleInterface(*found);
+        auto* made = new TableCellAccessible(label(), row, column);
+        cells_.insert(key, QAccessible::registerAccessibleInterface(made));
+        return made;
+    }
+    void dropCells() const {
+        for (const QAccessible::Id id : std::as_const(cells_))
+            QAccessible::deleteAccessibleInterface(id);
+        cells_.clear();
+    }
+
+    mutable QHash<int, QAccessible::Id> cells_;
+    mutable std::uint64_t cellsVersion_ = 0;
 };
 
-// The phrase list: named by its label, its value the phrase chosen, read as text; its
-// drop-down list is its child and reads each phrase the same way.
-class ComboAccessible : public QAccessibleWidget {
-public:
-    explicit ComboAccessible(ByteComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+QList<QAccessibleInterface*> TableCellAccessible::columnHeaderCells() const {
+    const auto* chart = dynamic_cast<const LabelAccessible*>(table());
+    QAccessibleInterface* h = chart && isValid() ? chart->head(column_) : nullptr;
+    return h ? QList<QAccessibleInterface*>{h} : QList<QAccessibleInterface*>{};
+}
 
+// On this desktop the toolkit's own lists are called by their choice, the label beside a list
+// naming it through its relation; elsewhere, and without a choice, a list is called by its label.
+#ifdef Q_OS_UNIX
+constexpr bool kListCalledByChoice = true;
+#else
+constexpr bool kListCalledByChoice = false;
+#endif
+
+// A pick-only list: labelled by its label, its value the item chosen, read as text (a phrase as
+// it reads); its drop-down list is its child and reads each item the same way. The value is
+// also its text, shown selected, as the box shows its item highlighted: a screen reader reads
+// the text where it looks for a list's value, and speaks a new choice as the text put in.
+class ComboAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ComboAccessible(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox), told_(value()) {
+        QObject::connect(box, &QComboBox::currentIndexChanged, box, [this] { tellValue(); });
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view()->isVisible();
+        s.collapsed = !s.expanded;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) {
-            const auto* box = static_cast<const ByteComboBox*>(widget());
-            return box->currentIndex() < 0 ? QString()
-                                           : box->currentData(Qt::AccessibleTextRole).toString();
-        }
+        if (t == QAccessible::Value) return value();
+        if (t == QAccessible::Name && kListCalledByChoice && !value().isEmpty()) return value();
         return QAccessibleWidget::text(t);
     }
     int childCount() const override { return 1; }
@@ -168,25 +374,80 @@ public:
         return {showMenuAction(), pressAction(), setFocusAction()};
     }
     void doAction(const QString& action) override {
-        auto* box = static_cast<ByteComboBox*>(widget());
         if (action == showMenuAction() || action == pressAction())
-            box->showPopup();
+            box()->showPopup();
         else
             QAccessibleWidget::doAction(action);
     }
 
+    // --- text: the value, all of it selected ---
+    QString text(int from, int to) const override { return value().mid(from, to - from); }
+    int characterCount() const override { return static_cast<int>(value().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
+    void selection(int index, int* from, int* to) const override {
+        *from = 0;
+        *to = index == 0 ? characterCount() : 0;
+    }
+    void addSelection(int, int) override {}
+    void setSelection(int, int, int) override {}
+    void removeSelection(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* from, int* to) const override {
+        *from = 0;
+        *to = characterCount();
+        return {};
+    }
+
 private:
-    QAbstractItemView* list() const { return static_cast<ByteComboBox*>(widget())->view(); }
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    QAbstractItemView* list() const { return box()->view(); }
+    QString value() const {
+        if (box()->currentIndex() < 0) return {};
+        const QVariant reading = box()->currentData(Qt::AccessibleTextRole);
+        return reading.isValid() ? reading.toString() : box()->currentText();
+    }
+    // The new choice, told as text put before the old one, which then goes: a screen reader
+    // that reads a selected text put in speaks the new choice, and the old one going out of
+    // it is no deletion of what the user had selected.
+    void tellValue() {
+        QString now = value();
+        if (now == told_ || !assistiveTechnologyListens()) {
+            told_ = std::move(now);
+            return;
+        }
+        const QString before = std::exchange(told_, now);
+        if (!now.isEmpty()) {
+            QAccessibleTextInsertEvent put(box(), 0, now);
+            tell(&put);
+        }
+        if (!before.isEmpty()) {
+            QAccessibleTextRemoveEvent gone(box(), static_cast<int>(now.size()), before);
+            tell(&gone);
+        }
+    }
+
+    QString told_;
 };
 
 bool hidden(const QObject* o) {
     return o->isWidgetType() && o->property(kHidden).toBool();
 }
 
-// A plain container some of whose children only hold state: those are left out.
+// A frame with nothing in it only draws: the sunken frame round a number, say.
+bool onlyDraws(const QObject* o) {
+    return o->isWidgetType() && qstrcmp(o->metaObject()->className(), "QFrame") == 0 &&
+           o->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly) == nullptr;
+}
+
+// A plain container some of whose children only hold state or only frame others: those are
+// left out. A panel of the window is a pane, nameless unless it is the status bar.
 class ContainerAccessible : public QAccessibleWidget {
 public:
-    explicit ContainerAccessible(QWidget* w) : QAccessibleWidget(w) {}
+    ContainerAccessible(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
     int childCount() const override { return static_cast<int>(children().size()); }
     QAccessibleInterface* child(int index) const override {
         const auto c = children();
@@ -198,11 +459,11 @@ public:
     }
 
 private:
-    // The child widgets as the default container lists them, less those that hold state.
+    // The child widgets as the default container lists them, less those left out.
     QList<QObject*> children() const {
         QList<QObject*> shown;
         for (QObject* o : widget()->children()) {
-            if (!o->isWidgetType() || hidden(o)) continue;
+            if (!o->isWidgetType() || hidden(o) || onlyDraws(o)) continue;
             if (static_cast<QWidget*>(o)->isWindow()) continue;
             shown.append(o);
         }
@@ -214,25 +475,19 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     if (auto* field = qobject_cast<ByteField*>(object)) return new FieldAccessible(field);
     if (auto* label = qobject_cast<ByteLabel*>(object)) return new LabelAccessible(label);
-    if (auto* box = qobject_cast<ByteComboBox*>(object)) return new ComboAccessible(box);
+    if (auto* box = qobject_cast<QComboBox*>(object); box && !box->isEditable())
+        return new ComboAccessible(box);
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("QFrame") && !widget->children().isEmpty())
+        return new ContainerAccessible(widget, widget->property(kStatusBar).toBool()
+                                                   ? QAccessible::StatusBar
+                                                   : QAccessible::Pane);
     if (className == QLatin1String("QWidget")) {
         const auto& c = object->children();
         if (std::any_of(c.begin(), c.end(), hidden))
-            return new ContainerAccessible(static_cast<QWidget*>(object));
+            return new ContainerAccessible(widget, QAccessible::Client);
     }
     return nullptr;
-}
-
-std::function<void(QAccessibleEvent*)>& testListener() {
-    static std::function<void(QAccessibleEvent*)> listener;
-    return listener;
-}
-
-void tell(QAccessibleEvent* event) {
-    if (testListener())
-        testListener()(event);
-    else
-        QAccessible::updateAccessibility(event);
 }
 
 } // namespace
@@ -254,6 +509,17 @@ void installAccessibility() {
 
 void hideFromAssistiveTechnology(QWidget* widget) {
     widget->setProperty(kHidden, true);
+}
+
+void readAsStatusBar(QWidget* panel, const QString& name) {
+    panel->setProperty(kStatusBar, true);
+    panel->setAccessibleName(name);
+}
+
+void tellTableChanged(ByteLabel* label) {
+    if (!assistiveTechnologyListens()) return;
+    QAccessibleTableModelChangeEvent event(label, QAccessibleTableModelChangeEvent::ModelReset);
+    tell(&event);
 }
 
 QString readingOfLines(const QList<QByteArray>& lines) {

@@ -1,6 +1,7 @@
 // How screen readers and other assistive technology see the painted widgets: the two editing
 // fields as text in reading order with their caret and selection, the labels over bytes by
-// what they say, the phrase list by the phrase chosen. Installed once, before any window shows.
+// what they say, the keyboard chart as a table in alphabet order, the pick-only lists by the
+// item chosen. Installed once, before any window shows.
 #pragma once
 
 #include <QString>
@@ -28,6 +29,14 @@ void listenInPlaceOfAssistiveTechnology(std::function<void(QAccessibleEvent*)> l
 // Widgets that only hold the program's state, never shown: assistive technology does not see
 // them among their parent's children. Marked before the parent is first shown.
 void hideFromAssistiveTechnology(QWidget* widget);
+
+// A panel of the window that shows the program's state: read as the status bar, by `name`.
+// Panels that only frame others are left out, as are their empty frames.
+void readAsStatusBar(QWidget* panel, const QString& name);
+
+// Tells that a label's reading table was replaced.
+class ByteLabel;
+void tellTableChanged(ByteLabel* label);
 
 // A label's text as it reads: each line of bytes in reading order, lines joined by LF.
 QString readingOfLines(const QList<QByteArray>& lines);

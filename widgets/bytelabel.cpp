@@ -1,5 +1,7 @@
 #include "bytelabel.h"
 
+#include "accessible.h"
+
 #include <QEvent>
 #include <QPainter>
 
@@ -15,6 +17,13 @@ void ByteLabel::setBytes(const QByteArray& bytes) {
     if (bytes == bytes_) return;
     bytes_ = bytes;
     update();
+}
+
+void ByteLabel::setReadingTable(ReadingTable table) {
+    if (table == table_) return;
+    table_ = std::move(table);
+    ++tableVersion_;
+    tellTableChanged(this);
 }
 
 void ByteLabel::setAlignment(Qt::Alignment alignment) {

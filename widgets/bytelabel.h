@@ -5,11 +5,24 @@
 #include "bytetext.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <vector>
 
 namespace zemba {
+
+// What a label shows, as a table a screen reader walks cell by cell: rows of cells of bytes, in
+// the order they read, each row named. Empty for a label that reads as its text.
+struct ReadingTable {
+    QString caption;
+    QStringList rowNames;
+    QList<QList<QByteArray>> rows;
+
+    int columnCount() const { return rows.isEmpty() ? 0 : static_cast<int>(rows[0].size()); }
+    bool operator==(const ReadingTable&) const = default;
+};
 
 class ByteLabel : public QWidget {
     Q_OBJECT
@@ -23,6 +36,12 @@ public:
 
     // The lines as shown, after line breaks and wrapping, without the blanks at a wrap.
     QList<QByteArray> shownLines();
+
+    // The label read as a table, where its owner gives one; a change is told to assistive
+    // technology, and the version counts the changes.
+    void setReadingTable(ReadingTable table);
+    const ReadingTable& readingTable() const { return table_; }
+    std::uint64_t readingTableVersion() const { return tableVersion_; }
 
     // The height, in whole pixels, that shows every line of `bytes` fully at the label's
     // present width and font: the number of lines times the font's line spacing.
@@ -42,6 +61,8 @@ private:
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap_ = false;
     ByteGlyphs glyphs_;
+    ReadingTable table_;
+    std::uint64_t tableVersion_ = 0;
 };
 
 } // namespace zemba

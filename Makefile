@@ -47,11 +47,11 @@ PACKAGES := cmake g++ make pkg-config qt6-base-dev libgl1-mesa-dev \
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
-	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick \
+	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick xfce4-clipman \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian python3-debian \
 	$(PACKAGE_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
-	libxcb-damage0-dev libxcb-xtest0-dev libx11-dev time valgrind
+	libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev time valgrind
 
 # Sanitizer reports fail the run, leaks included. Each test has these options from ctest
 # (tests/CMakeLists.txt); ctest itself needs them for listing the GoogleTest cases.

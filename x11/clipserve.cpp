@@ -7,6 +7,7 @@
 #include <deque>
 #include <poll.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace zemba::x11 {
@@ -21,7 +22,7 @@ constexpr auto kChunkPatience = std::chrono::seconds(30);
 // not end.
 struct Chunked {
     xcb_window_t requestor;
-    xcb_atom_t property, type;
+    xcb_atom_t property, target, type;
     std::shared_ptr<const Copy> copy;
     const std::string* data;
     std::size_t sent;
@@ -44,6 +45,7 @@ public:
         manager_ = atom(c, "CLIPBOARD_MANAGER");
         saveTargets_ = atom(c, "SAVE_TARGETS");
         saved_ = atom(c, "ZEMBA_SAVED");
+        timeProperty_ = atom(c, "ZEMBA_TIME");
         text_ = atom(c, "TEXT");
         utf8_ = atom(c, "UTF8_STRING");
         raw_ = atom(c, "text/plain;charset=ISO-8859-8");
@@ -52,6 +54,7 @@ public:
         // Larger data goes in chunks: at most a quarter of what one request may carry.
         const std::size_t most = std::size_t{xcb_get_maximum_request_length(c)} * 4;
         chunk_ = std::min<std::size_t>(std::size_t{1} << 20, most / 4);
+        idMask_ = xcb_get_setup(c)->resource_id_mask;
     }
 
     ~Impl() {
@@ -60,8 +63,10 @@ public:
 
     bool own(Copy copy) {
         copy_ = std::make_shared<const Copy>(std::move(copy));
+        readBy_.clear();
         // Requests that come while the time is awaited are served afterwards, of this copy.
-        time_ = serverTime(c_, window_, Clock::now() + std::chrono::seconds(1), &deferred_);
+        time_ = serverTime(c_, window_, Clock::now() + std::chrono::seconds(1), &deferred_,
+                           timeProperty_);
         xcb_set_selection_owner(c_, window_, clipboard_, time_);
         owns_ = stillOwner();
         return owns_;
@@ -91,7 +96,11 @@ public:
             xcb_flush(c_);
             dropStalled();
 
-            if (saving && Clock::now() >= saveDeadline) saving = false; // keep serving
+            if (saving && Clock::now() >= saveDeadline) {
+                saving = false;
+                if (managerHolds()) return;
+                // else serving goes on
+            }
             pollfd fds[2] = {{xcb_get_file_descriptor(c_), POLLIN, 0},
                              {open ? watch.fd : -1, POLLIN, 0}};
             int wait = chunked_.empty() ? -1 : 1000;
@@ -121,12 +130,15 @@ private:
     // True when serving should end: the copy was lost, or the manager took it.
     bool handle(xcb_generic_event_t* e, bool& saving) {
         switch (eventType(e)) {
-        case XCB_SELECTION_CLEAR:
-            if (reinterpret_cast<xcb_selection_clear_event_t*>(e)->selection != clipboard_)
-                return false;
-            // A clear of an ownership that a later copy has taken again since is old news.
-            owns_ = stillOwner();
+        case XCB_SELECTION_CLEAR: {
+            const auto* clear = reinterpret_cast<xcb_selection_clear_event_t*>(e);
+            if (clear->selection != clipboard_) return false;
+            // A clear of an ownership that a later copy has taken again since is old news: one
+            // from after the clipboard was last taken is not, the server is asked about others.
+            const bool later = static_cast<std::int32_t>(clear->time - time_) > 0;
+            owns_ = time_ != XCB_CURRENT_TIME && later ? false : stillOwner();
             return !owns_;
+        }
         case XCB_SELECTION_REQUEST:
             serve(*reinterpret_cast<xcb_selection_request_event_t*>(e));
             return false;
@@ -136,7 +148,7 @@ private:
             if (saving && n->requestor == window_ && n->selection == manager_ &&
                 n->target == saveTargets_) {
                 saving = false;
-                return n->property != XCB_ATOM_NONE;
+                return n->property != XCB_ATOM_NONE || managerHolds();
             }
             return false;
         }
@@ -169,10 +181,36 @@ private:
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, saved_, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(list.size()), list.data());
         if (time_ == XCB_CURRENT_TIME)
-            time_ = serverTime(c_, window_, Clock::now() + std::chrono::seconds(1), &deferred_);
+            time_ = serverTime(c_, window_, Clock::now() + std::chrono::seconds(1), &deferred_,
+                               timeProperty_);
         xcb_convert_selection(c_, window_, manager_, saveTargets_, saved_, time_);
         xcb_flush(c_);
         return true;
+    }
+
+    // The X client a window belongs to: the part of its id that the server gives each client.
+    xcb_window_t clientOf(xcb_window_t window) const { return window & ~idMask_; }
+
+    void readBy(xcb_window_t requestor, xcb_atom_t target) {
+        const std::pair<xcb_window_t, xcb_atom_t> read{clientOf(requestor), target};
+        if (std::find(readBy_.begin(), readBy_.end(), read) == readBy_.end())
+            readBy_.push_back(read);
+    }
+
+    // Some clipboard managers answer no SAVE_TARGETS: they read every copy as it is made and
+    // take the clipboard over once its owner has gone. One that has read each target to save
+    // of this copy holds it already, and serving may end.
+    bool managerHolds() {
+        auto* manager =
+            xcb_get_selection_owner_reply(c_, xcb_get_selection_owner(c_, manager_), nullptr);
+        const xcb_window_t window = manager ? manager->owner : xcb_window_t{XCB_WINDOW_NONE};
+        std::free(manager);
+        if (window == XCB_WINDOW_NONE) return false;
+        const auto list = saved();
+        return std::all_of(list.begin(), list.end(), [&](xcb_atom_t target) {
+            return std::find(readBy_.begin(), readBy_.end(), std::pair{clientOf(window), target}) !=
+                   readBy_.end();
+        });
     }
 
     // The data and its type for a target; nullptr for a target not offered.
@@ -217,6 +255,7 @@ private:
         if (data->size() <= chunk_) {
             xcb_change_property(c_, XCB_PROP_MODE_REPLACE, requestor, property, type, 8,
                                 static_cast<uint32_t>(data->size()), data->data());
+            if (data == &copy_->bytes || data == &copy_->unicode) readBy(requestor, target);
             return true;
         }
         if (!mayChunk) return false;
@@ -228,7 +267,7 @@ private:
         std::erase_if(chunked_, [&](const Chunked& t) {
             return t.requestor == requestor && t.property == property;
         });
-        chunked_.push_back({requestor, property, type, copy_, data, 0, Clock::now()});
+        chunked_.push_back({requestor, property, target, type, copy_, data, 0, Clock::now()});
         return true;
     }
 
@@ -273,6 +312,7 @@ private:
         it->sent += n;
         it->touched = Clock::now();
         if (n == 0) { // the empty chunk ends the transfer
+            if (it->copy == copy_) readBy(window, it->target);
             chunked_.erase(it);
             stopWatching(window);
         }
@@ -306,9 +346,12 @@ private:
     xcb_timestamp_t time_ = XCB_CURRENT_TIME;
     bool owns_ = false;
     xcb_atom_t clipboard_, targets_, timestamp_, multiple_, incr_, atomPair_, integer_, manager_,
-        saveTargets_, saved_, text_, utf8_, raw_, plain_, plainUtf8_;
+        saveTargets_, saved_, timeProperty_, text_, utf8_, raw_, plain_, plainUtf8_;
     std::size_t chunk_;
+    std::uint32_t idMask_ = 0;
     std::vector<Chunked> chunked_;
+    // Which X clients have read which targets of this copy whole.
+    std::vector<std::pair<xcb_window_t, xcb_atom_t>> readBy_;
     std::deque<xcb_generic_event_t*> deferred_; // came while the server's time was awaited
 };
 

@@ -11,8 +11,10 @@
 // copy takes the clipboard again and is answered the same way. While Zemba runs it stays,
 // whether or not it holds the clipboard. When Zemba ends (the socket closes) it ends unless it
 // still holds the clipboard; then a clipboard manager that runs is asked to keep the text
-// (SAVE_TARGETS, for up to a second), and without one it goes on serving until another program
-// takes the clipboard.
+// (SAVE_TARGETS at the time the clipboard was taken, the targets to save in the property, for
+// up to a second; a manager that answers no such request but has read every target to save of
+// this copy holds it already), and without one it goes on serving until another program takes
+// the clipboard.
 #include "clipdata.h"
 #include "clipserve.h"
 

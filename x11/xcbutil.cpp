@@ -50,9 +50,9 @@ bool signalled(int fd) {
 }
 
 xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline,
-                           std::deque<xcb_generic_event_t*>* others) {
+                           std::deque<xcb_generic_event_t*>* others, xcb_atom_t property) {
     // Appending nothing to a property changes nothing but still tells the time of the change.
-    const xcb_atom_t property = atom(c, "ZEMBA_TIME");
+    if (property == XCB_ATOM_NONE) property = atom(c, "ZEMBA_TIME");
     xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, "");
     xcb_flush(c);
     while (xcb_generic_event_t* e = nextEvent(c, deadline)) {

@@ -174,6 +174,7 @@ bench: bench-deps
 	bash bench/run.sh $(BUILD)
 	bash bench/outside.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
+	bash bench/copy.sh $(BUILD)
 	@echo "start-up instructions, Zemba: $$(bash bench/startup_callgrind.sh $(BUILD)/zemba)"
 	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 

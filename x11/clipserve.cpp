@@ -76,9 +76,11 @@ public:
         bool open = watch.fd >= 0;
         Clock::time_point saveDeadline{};
         bool saving = false;
+        bool handedOver = false; // the program has gone and a manager was asked to save
         for (;;) {
             xcb_flush(c_);
             if (xcb_connection_has_error(c_)) return;
+            const std::size_t read = readBy_.size();
             for (;;) {
                 xcb_generic_event_t* e = nullptr;
                 if (!deferred_.empty()) {
@@ -95,6 +97,9 @@ public:
             if (xcb_connection_has_error(c_)) return;
             xcb_flush(c_);
             dropStalled();
+            // A manager that reads each copy as it is made may finish reading this one after
+            // it was asked to save.
+            if (handedOver && !saving && readBy_.size() > read && managerHolds()) return;
 
             if (saving && Clock::now() >= saveDeadline) {
                 saving = false;
@@ -114,6 +119,7 @@ public:
                 open = false;
                 if (!watch.handOver || !owns_ || !stillOwner()) return;
                 saving = askManagerToSave();
+                handedOver = saving;
                 saveDeadline = Clock::now() + std::chrono::seconds(1);
             }
         }

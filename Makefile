@@ -60,11 +60,11 @@ WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev d
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 locales xvfb xdotool xclip x11-utils
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
-	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick \
+	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick xfce4-clipman \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian python3-debian \
 	$(PACKAGE_PACKAGES) $(WINDOWS_TEST_PACKAGES)
 BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
-	libxcb-damage0-dev libxcb-xtest0-dev libx11-dev time valgrind
+	libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev time valgrind
 
 # Sanitizer reports fail the run, leaks included. Each test has these options from ctest
 # (tests/CMakeLists.txt); ctest itself needs them for listing the GoogleTest cases.
@@ -214,6 +214,7 @@ bench: bench-deps
 	bash bench/run.sh $(BUILD)
 	bash bench/outside.sh $(BUILD)
 	bash bench/peer.sh $(BUILD)
+	bash bench/copy.sh $(BUILD)
 	@echo "start-up instructions, Zemba: $$(bash bench/startup_callgrind.sh $(BUILD)/zemba)"
 	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A copy outlives the program, as a person sees it with xclip: zemba-clipboard serves it after
-# File, Exit and ends when another program copies; with a clipboard manager running it hands
-# the copy over and ends; it stays behind only while it holds the clipboard. A large copy goes
-# out in parts, also as two targets into one window at once.
+# A copy outlives the program, as a person sees it with xclip: zemba-clipboard, one process for
+# every copy while the program runs, serves it after File, Exit and ends when another program
+# copies; with a clipboard manager running it hands the copy over and ends; after the program
+# ends it stays behind only while it holds the clipboard. A large copy goes out in parts, also
+# as two targets into one window at once.
 set -u
 usage="usage: clipboard_keep_xvfb.sh path/to/zemba path/to/clipboard_manager path/to/incr_requestor"
 usage="$usage path/to/hostile_owner"
@@ -92,6 +93,11 @@ expect_copy "Copy All with a clipboard manager running" "$shown" alt+y
 zemba_quit
 wait_for 5 "the clipboard manager to be asked to save the copy" grep -q '^saved' "$work/manager.out"
 grep -qx 'saved 5' "$work/manager.out" || fail "the manager saved: $(grep '^saved' "$work/manager.out")"
+# Asked as the convention has it: at the time the clipboard was taken, with the targets to save.
+asked=$(grep '^asked' "$work/manager.out")
+for word in timed STRING UTF8_STRING 'text/plain;charset=ISO-8859-8'; do
+    case " $asked " in *" $word "*) ;; *) fail "the manager was $asked, without $word" ;; esac
+done
 wait_for 2 "the clipboard process to end once the manager saved the copy" keepers_are 0
 wait_file "$work/manager.out" '^owner$'
 expect_target "from the clipboard manager" STRING "$shown"
@@ -99,17 +105,32 @@ expect_target "from the clipboard manager" UTF8_STRING "$latin1"
 kill "${started[-1]}"
 wait "${started[-1]}" 2>/dev/null
 
-# Nothing stays behind where the program's copies no longer hold the clipboard: a second copy
-# ends the process of the first, another program's copy ends the second while Zemba runs, and
-# File, Exit leaves the other program's copy alone.
+# One clipboard process serves every copy while Zemba runs, whether or not it holds the
+# clipboard (another program copies before each of these copies, and in between); one that has
+# gone is started again at the next copy; and File, Exit ends it where the program's copy no
+# longer holds the clipboard, leaving the other program's copy alone.
 zemba_start
 expect_copy "Copy All" "$shown" alt+y
-expect_copy "Copy Unicode after Copy All" "$shown" ctrl+shift+c
-wait_for 5 "one clipboard process after two copies" keepers_are 1
+wait_for 5 "a clipboard process after the first copy" keepers_are 1
+first=$(keepers)
+for round in 1 2 3; do
+    expect_copy "Copy Unicode, round $round" "$shown" ctrl+shift+c
+    expect_target "Copy Unicode, round $round" UTF8_STRING "$reading"
+    expect_copy "Copy All, round $round" "$shown" alt+y
+    expect_target "Copy All, round $round" UTF8_STRING "$latin1"
+done
+[ "$(keepers)" = "$first" ] || fail "after seven copies: clipboard processes '$(keepers)', not the first, $first"
 other_copy other
-wait_for 5 "the clipboard process to end once another program copied, Zemba running" keepers_are 0
+sleep 0.5 # time enough for a process that ends when it loses the clipboard to be gone
+[ "$(keepers)" = "$first" ] || fail "another program copied while Zemba runs: clipboard processes '$(keepers)', not $first"
+kill "$first"
+wait_for 5 "the clipboard process to end when killed" keepers_are 0
+expect_copy "Copy All after the clipboard process was killed" "$shown" alt+y
+wait_for 5 "a new clipboard process after the first was killed" keepers_are 1
+[ "$(keepers)" != "$first" ] || fail "the killed clipboard process $first still counted"
+other_copy other
 zemba_quit
-keepers_are 0 || fail "after File, Exit without the clipboard: clipboard processes alive: '$(keepers)'"
+wait_for 5 "the clipboard process to end after File, Exit without the clipboard" keepers_are 0
 expect_target "after File, Exit without the clipboard" STRING "$(hex other)"
 
 # A copy of 3 MiB goes out in parts; two programs' worth of it, STRING and UTF8_STRING, asked
@@ -142,5 +163,5 @@ done
 zemba_quit
 other_copy other
 wait_for 5 "the clipboard process to end once another program copied" keepers_are 0
-echo "PASS: copies outlived the program, went to the clipboard manager, left nothing behind, and" \
-    "went out whole in parts"
+echo "PASS: copies outlived the program, one clipboard process served them all, they went to the" \
+    "clipboard manager, left nothing behind, and went out whole in parts"

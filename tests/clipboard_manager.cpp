@@ -1,6 +1,9 @@
 // A small clipboard manager, for the end-to-end tests of what a copy leaves behind. It holds
-// CLIPBOARD_MANAGER and prints "manager". Asked to save (SAVE_TARGETS), it reads TARGETS from
-// the clipboard's owner, then STRING and UTF8_STRING where offered (a target sent in parts,
+// CLIPBOARD_MANAGER and prints "manager". Asked to save (SAVE_TARGETS), it prints how it was
+// asked, "asked TIME TARGET...": TIME "timed" for a request with a real timestamp, "current"
+// for one at CurrentTime, then the targets the request's property lists (of type ATOM), the
+// owner's list of the targets to save. It reads STRING and UTF8_STRING from the owner where
+// that list, or the owner's TARGETS where there is none, holds them (a target sent in parts,
 // INCR, is left out), answers the request as saved and prints "saved N", N the bytes of STRING
 // it holds. Once the program it saved from has let go of the clipboard, it takes the clipboard
 // itself, prints "owner", and serves TARGETS, STRING and UTF8_STRING from what it saved until
@@ -131,9 +134,14 @@ private:
         const xcb_atom_t property = r.property != XCB_ATOM_NONE ? r.property : r.target;
         Saved saved;
         const xcb_window_t from = ownerOf(c_, clipboard_);
+        const std::vector<xcb_atom_t> asked = toSave(r.requestor, property);
+        std::string line = r.time != XCB_CURRENT_TIME ? "asked timed" : "asked current";
+        for (const xcb_atom_t a : asked) line += " " + nameOf(a);
+        say(line.c_str());
         if (from != XCB_WINDOW_NONE && from != window_) {
-            std::vector<xcb_atom_t> offered;
-            if (const auto list = read(targets_, intoTargets_); list && list->size() % 4 == 0) {
+            std::vector<xcb_atom_t> offered = asked;
+            if (const auto list = asked.empty() ? read(targets_, intoTargets_) : std::nullopt;
+                list && list->size() % 4 == 0) {
                 offered.resize(list->size() / 4);
                 std::memcpy(offered.data(), list->data(), list->size());
             }
@@ -154,6 +162,29 @@ private:
         // before would end that program whether or not it heard the answer.
         waitingFor_ = from != window_ ? from : xcb_window_t{XCB_WINDOW_NONE};
         if (waitingFor_ == XCB_WINDOW_NONE) takeClipboard();
+    }
+
+    // The targets to save that the request's property lists; none where it holds no atoms.
+    std::vector<xcb_atom_t> toSave(xcb_window_t requestor, xcb_atom_t property) {
+        std::vector<xcb_atom_t> list;
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c_, xcb_get_property(c_, 0, requestor, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            list.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return list;
+    }
+
+    std::string nameOf(xcb_atom_t a) {
+        std::string name = "?";
+        if (auto* reply = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, a), nullptr)) {
+            name.assign(xcb_get_atom_name_name(reply),
+                        static_cast<std::size_t>(xcb_get_atom_name_name_length(reply)));
+            std::free(reply);
+        }
+        return name;
     }
 
     void lookForRelease() {

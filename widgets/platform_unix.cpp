@@ -637,8 +637,9 @@ ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
 
 namespace {
 
-// The socket to the clipboard process that holds the last copy. It stays open while the
-// program runs: the process learns from its closing that the program has ended.
+// The socket to the clipboard process, started at the first copy and handed every copy after
+// it. It stays open while the program runs: the process learns from its closing that the
+// program has ended.
 int keeperSocket = -1;
 
 QString keeperPath() {
@@ -707,21 +708,57 @@ bool startKeeper(const QString& path, int theirs) {
     return false;
 }
 
-// Reads the process's answer: true for "ready\n" within the deadline.
-bool readyBy(int fd, const QDeadlineTimer& deadline) {
+// How the clipboard process took a copy.
+enum class Kept {
+    Ready,   // it serves the copy
+    Closed,  // its socket has closed: it has ended
+    Refused, // it could not take the clipboard, or did not answer in time
+};
+
+// Reads the process's answer: "ready\n" within the deadline.
+Kept answerBy(int fd, const QDeadlineTimer& deadline) {
     std::string answer;
     while (answer.size() < 16 && answer.find('\n') == std::string::npos) {
-        if (!waitFor(fd, POLLIN, deadline)) return false;
+        if (!waitFor(fd, POLLIN, deadline)) return Kept::Refused;
         char part[16];
         const ssize_t got = ::recv(fd, part, sizeof part, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
+        if (got == 0 || (got < 0 && errno == ECONNRESET)) return Kept::Closed;
+        if (got < 0) return Kept::Refused;
         answer.append(part, static_cast<std::size_t>(got));
     }
-    return answer == "ready\n";
+    return answer == "ready\n" ? Kept::Ready : Kept::Refused;
+}
+
+// Hands one copy to the process: a second for it, and one more for each 16 MiB it is sent,
+// then a second for its answer.
+Kept handOver(int fd, const QByteArray& bytes, const QByteArray& utf8) {
+    const QByteArray head = "ZEMBA-CLIPBOARD 1\n" + QByteArray::number(bytes.size()) + ' ' +
+                            QByteArray::number(utf8.size()) + '\n';
+    const QDeadlineTimer sent(1000 + (bytes.size() + utf8.size()) / (16 * 1024));
+    const bool whole =
+        sendAll(fd, head.constData(), static_cast<std::size_t>(head.size()), sent) &&
+        sendAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), sent) &&
+        sendAll(fd, utf8.constData(), static_cast<std::size_t>(utf8.size()), sent);
+    if (!whole) {
+        // A process that has ended takes nothing: the socket says so at once.
+        pollfd pfd{fd, POLLOUT, 0};
+        const bool closed = ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLHUP | POLLERR));
+        return closed ? Kept::Closed : Kept::Refused;
+    }
+    return answerBy(fd, QDeadlineTimer(1000));
 }
 
 bool keepWithProcess(const QByteArray& bytes, const QByteArray& utf8) {
+    if (keeperSocket >= 0) {
+        const Kept kept = handOver(keeperSocket, bytes, utf8);
+        if (kept == Kept::Ready) return true;
+        // One that did not take the copy is let go (it ends once it no longer holds the
+        // clipboard) and the program serves the copy; one that has ended is started again.
+        ::close(keeperSocket);
+        keeperSocket = -1;
+        if (kept == Kept::Refused) return false;
+    }
     const QString path = keeperPath();
     if (path.isEmpty()) return false;
     int pair[2];
@@ -729,21 +766,10 @@ bool keepWithProcess(const QByteArray& bytes, const QByteArray& utf8) {
     const int ours = pair[0], theirs = pair[1];
     const bool started = startKeeper(path, theirs);
     ::close(theirs);
-    const QByteArray head = "ZEMBA-CLIPBOARD 1\n" + QByteArray::number(bytes.size()) + ' ' +
-                            QByteArray::number(utf8.size()) + '\n';
-    // A second for the process, and one more for each 16 MiB it is sent.
-    const QDeadlineTimer sent(1000 + (bytes.size() + utf8.size()) / (16 * 1024));
-    const bool ready =
-        started && sendAll(ours, head.constData(), static_cast<std::size_t>(head.size()), sent) &&
-        sendAll(ours, bytes.constData(), static_cast<std::size_t>(bytes.size()), sent) &&
-        sendAll(ours, utf8.constData(), static_cast<std::size_t>(utf8.size()), sent) &&
-        readyBy(ours, QDeadlineTimer(1000));
-    if (!ready) {
+    if (!started || handOver(ours, bytes, utf8) != Kept::Ready) {
         ::close(ours);
         return false;
     }
-    // The process that held the copy before ends when it sees this one take the clipboard.
-    if (keeperSocket >= 0) ::close(keeperSocket);
     keeperSocket = ours;
     return true;
 }
@@ -764,9 +790,8 @@ public:
             xcb_disconnect(c);
             return false;
         }
-        auto server = std::make_unique<x11::ClipboardServer>(
-            c, screen, x11::Copy{bytes.toStdString(), utf8.toStdString()});
-        if (!server->own()) {
+        auto server = std::make_unique<x11::ClipboardServer>(c, screen);
+        if (!server->own(x11::Copy{bytes.toStdString(), utf8.toStdString()})) {
             server.reset();
             xcb_disconnect(c);
             ::close(wake[0]);
@@ -775,7 +800,7 @@ public:
         }
         stop_ = wake[1];
         thread_ = std::thread([c, s = std::move(server), fd = wake[0]]() mutable {
-            s->run(fd, false);
+            s->run({fd, {}, false});
             s.reset();
             xcb_disconnect(c);
             ::close(fd);

@@ -1,15 +1,20 @@
 // zemba-clipboard: keeps what Zemba copied on the X11 clipboard, in a small process of its
 // own, so that the copy outlives the window that made it.
 //
-// Zemba starts it for each copy with a socket as standard input and writes the copy there:
+// Zemba starts it at its first copy with a socket as standard input, and writes every copy of
+// the session there, one after the other, each as
 //     "ZEMBA-CLIPBOARD 1\n" <bytes length> " " <unicode length> "\n" <bytes> <unicode>
 // The 8-bit bytes are served as STRING, TEXT and text/plain;charset=ISO-8859-8, the Unicode
 // text (UTF-8) as UTF8_STRING, text/plain and text/plain;charset=utf-8. It goes into the
 // background at once (the process Zemba started ends, and Zemba waits only for that), then
-// reads the copy, takes the clipboard and answers "ready\n" on the socket. It ends as soon as
-// another program takes the clipboard. When Zemba ends (the socket closes) while it still owns
-// it, a clipboard manager that runs is asked to keep the text (SAVE_TARGETS, for up to a
-// second); without one it goes on serving until another program takes the clipboard.
+// reads the first copy, takes the clipboard and answers "ready\n" on the socket; each later
+// copy takes the clipboard again and is answered the same way. While Zemba runs it stays,
+// whether or not it holds the clipboard. When Zemba ends (the socket closes) it ends unless it
+// still holds the clipboard; then a clipboard manager that runs is asked to keep the text
+// (SAVE_TARGETS at the time the clipboard was taken, the targets to save in the property, for
+// up to a second; a manager that answers no such request but has read every target to save of
+// this copy holds it already), and without one it goes on serving until another program takes
+// the clipboard.
 #include "clipdata.h"
 #include "clipserve.h"
 
@@ -19,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -51,6 +57,7 @@ bool readLine(int fd, std::string& line) {
     return false;
 }
 
+// Reads the next copy; false when the socket closed, or brought anything but a whole copy.
 bool readCopy(Copy& copy) {
     std::string first, second;
     if (!readLine(kSocket, first) || !readLine(kSocket, second)) return false;
@@ -88,8 +95,8 @@ int main() {
         say("no display\n");
         return 1;
     }
-    ClipboardServer keeper(c, screen, std::move(copy));
-    if (!keeper.own()) {
+    ClipboardServer keeper(c, screen);
+    if (!keeper.own(std::move(copy))) {
         say("not the owner\n");
         return 1;
     }
@@ -101,7 +108,18 @@ int main() {
         ::dup2(null, STDERR_FILENO);
         ::close(null);
     }
-    keeper.run(kSocket, true);
+    // The next copies. A socket that breaks off in the middle of one, or brings anything else,
+    // is taken as closed, at both ends: the copy before stays.
+    const auto next = [&keeper] {
+        Copy later;
+        if (!readCopy(later)) {
+            ::shutdown(kSocket, SHUT_RDWR);
+            return false;
+        }
+        say(keeper.own(std::move(later)) ? "ready\n" : "not the owner\n");
+        return true;
+    };
+    keeper.run({kSocket, next, true});
     xcb_disconnect(c);
     return 0;
 }

@@ -49,16 +49,23 @@ bool signalled(int fd) {
     return ::poll(&pfd, 1, 0) > 0 && (pfd.revents & (POLLIN | POLLHUP | POLLERR));
 }
 
-xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline) {
+xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline,
+                           std::deque<xcb_generic_event_t*>* others, xcb_atom_t property) {
     // Appending nothing to a property changes nothing but still tells the time of the change.
-    const xcb_atom_t property = atom(c, "ZEMBA_TIME");
+    if (property == XCB_ATOM_NONE) property = atom(c, "ZEMBA_TIME");
     xcb_change_property(c, XCB_PROP_MODE_APPEND, window, property, XCB_ATOM_STRING, 8, 0, "");
     xcb_flush(c);
     while (xcb_generic_event_t* e = nextEvent(c, deadline)) {
         xcb_timestamp_t time = XCB_CURRENT_TIME;
+        bool ours = false;
         if (eventType(e) == XCB_PROPERTY_NOTIFY) {
             const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            if (p->window == window && p->atom == property) time = p->time;
+            ours = p->window == window && p->atom == property;
+            if (ours) time = p->time;
+        }
+        if (!ours && others) {
+            others->push_back(e);
+            continue;
         }
         std::free(e);
         if (time != XCB_CURRENT_TIME) return time;

@@ -5,6 +5,7 @@
 #include <xcb/xcb.h>
 
 #include <chrono>
+#include <deque>
 
 namespace zemba::x11 {
 
@@ -28,8 +29,12 @@ xcb_generic_event_t* nextEvent(xcb_connection_t* c, Clock::time_point deadline, 
 bool signalled(int fd);
 
 // The server's time now, from a property change on `window` (which must tell of its property
-// changes); XCB_CURRENT_TIME when it does not come.
-xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline);
+// changes); XCB_CURRENT_TIME when it does not come. Other events that come meanwhile are put
+// at the end of `others` where given (the caller frees them), else dropped. The property
+// changed is `property`, or ZEMBA_TIME where none is given.
+xcb_timestamp_t serverTime(xcb_connection_t* c, xcb_window_t window, Clock::time_point deadline,
+                           std::deque<xcb_generic_event_t*>* others = nullptr,
+                           xcb_atom_t property = XCB_ATOM_NONE);
 
 // Answers a selection request: the data is in `property` of the requestor, or, with
 // XCB_ATOM_NONE, the request is refused.

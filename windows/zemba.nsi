@@ -66,9 +66,12 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU GPL 3.0 or later; fonts: SIL Op
 !insertmacro MUI_LANGUAGE "English"
 
 ; ---------------------------------------------------------------- the fonts
-; A font in use is let go first; one that still cannot be replaced stays as it is (the same
-; fonts come with every version).
+; Each font goes beside the program too, in the fonts folder it registers for itself at start:
+; Windows before 10 (version 1809) and wine load no per-user fonts, and Zemba's own font is
+; found there all the same. A font in use is let go first; one that still cannot be replaced
+; stays as it is (the same fonts come with every version).
 !macro FONT_INSTALL file name
+    File "/oname=$INSTDIR\fonts\${file}" "${STAGE}\fonts\${file}"
     System::Call 'gdi32::RemoveFontResourceW(w "${FONT_DIR}\${file}") i'
     SetOverwrite try
     File "/oname=${FONT_DIR}\${file}" "${STAGE}\fonts\${file}"
@@ -81,6 +84,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU GPL 3.0 or later; fonts: SIL Op
     System::Call 'gdi32::RemoveFontResourceW(w "${FONT_DIR}\${file}") i'
     DeleteRegValue HKCU "${FONTS_KEY}" "${name}"
     Delete "${FONT_DIR}\${file}"
+    Delete "$INSTDIR\fonts\${file}"
 !macroend
 
 ; ---------------------------------------------------------------- the install

@@ -15,7 +15,8 @@
 #                                 to the same bytes
 #                   fuzz-short    every fuzz target for CI_FUZZ_SECONDS
 #                   test-windows  the Windows build ($(WINDOWS_BUILD)/) under wine64: the core
-#                                 and window tests as Windows programs, and ZEMBA.EXE on Xvfb;
+#                                 and window tests as Windows programs, ZEMBA.EXE on Xvfb, and
+#                                 the zip and the installer unpacked, installed and removed;
 #                                 skipped (never passed) where wine or the source packages
 #                                 cannot be had
 #   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)

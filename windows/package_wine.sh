@@ -11,8 +11,8 @@
 #       version installed over it (/S): the files, the uninstall key, the Start-menu link and
 #       the fonts registered for the user, the user's files the same to the byte; the
 #       installed ZEMBA.EXE finds Web Hebrew Monospace (no message); a silent uninstall
-#       leaves the user's two files alone, and one
-#       with /REMOVESETTINGS (the box "Also remove my settings and favourites") leaves nothing
+#       leaves the user's two files alone, and one with the box "Also remove my settings and
+#       favourites" ticked on its page, or with /REMOVESETTINGS, leaves nothing
 set -u
 mode=${1:?usage: package_wine.sh zip|setup PREFIX ...}
 prefix=${2:?usage: package_wine.sh zip|setup PREFIX ...}
@@ -183,7 +183,25 @@ left=$(cd "$inst" && find . -mindepth 1 | sort | tr '\n' ' ')
 [ "$(web_hebrew_values)" = 0 ] || fail "Web Hebrew fonts are still registered"
 [ -z "$(find "$font_dir" -name 'WebHebrew*')" ] || fail "fonts are still in the user's font folder"
 
+# The uninstaller's page, its one box ticked (it has the keyboard focus) and Return pressed
+# (Uninstall, then Close); then the same asked on the command line.
 install "$setup"
+wine_run "$inst/uninstall.exe" >"$work/out.log" 2>&1 &
+app=$!
+wait_for 60 "the uninstaller's window" eval \
+    'window=$(xdotool search --onlyvisible --name "^Zemba .* Uninstall" | head -n1); [ -n "$window" ]'
+xdotool windowfocus --sync "$window"
+keys space Return
+wait_for 60 "the uninstall with the box ticked to remove the folder" eval "[ ! -e '$inst' ]"
+keys Return
+wait_gone "$app" "the uninstaller to close"
+app=""
+wine_wait
+[ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "the uninstall key is still there"
+[ ! -e "$start_link" ] || fail "the Start-menu link is still there"
+
+install "$setup"
+cp "$work/ZEMBA.INI" "$work/ZEMBA.FAV" "$inst/"
 uninstall /REMOVESETTINGS
 [ ! -e "$inst" ] || fail "the uninstall with /REMOVESETTINGS left $(cd "$inst" && find . | tr '\n' ' ')"
 [ -z "$(reg_value "$uninstall_key" DisplayName)" ] || fail "the uninstall key is still there"

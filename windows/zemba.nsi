@@ -47,6 +47,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU GPL 3.0 or later; fonts: SIL Op
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+; The few boxes of the components pages with room for their words, and no descriptions.
+!define MUI_COMPONENTSPAGE_NODESC
 
 !define MUI_WELCOMEPAGE_TITLE "Zemba ${VERSION}"
 !define MUI_WELCOMEPAGE_TEXT "Zemba writes Hebrew in the 8-bit Web Hebrew encoding for other programs.$\r$\n$\r$\nIt is installed for you alone, without administrator rights, with the Web Hebrew fonts for every program. Your settings and favourites from an earlier version are kept.$\r$\n$\r$\nZemba is free software under the GNU General Public License 3.0 or later; the fonts are under the SIL Open Font License 1.1. Both licences are installed with it."
@@ -59,6 +61,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "GNU GPL 3.0 or later; fonts: SIL Op
 !define MUI_FINISHPAGE_RUN_TEXT "Start Zemba"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_COMPONENTSPAGE_TEXT_COMPLIST " "
 !define MUI_COMPONENTSPAGE_TEXT_TOP "Zemba, its entries and its fonts are removed. Your settings and favourites (ZEMBA.INI and ZEMBA.FAV) are kept unless you tick the box."
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
@@ -127,11 +130,6 @@ Section /o "Desktop shortcut" SecDesktop
         SW_SHOWNORMAL "" "Web Hebrew text for the clipboard"
 SectionEnd
 
-!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The program, a Start-menu entry, and the Web Hebrew fonts for every program."
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A shortcut to Zemba on the desktop."
-!insertmacro MUI_FUNCTION_DESCRIPTION_END
-
 ; ---------------------------------------------------------------- the uninstall
 ; Only the files the installer put there are removed (and the empty lock files the program
 ; makes beside its two files): anything else of the user's in the folder stays, and so does
@@ -165,10 +163,6 @@ SectionEnd
 Section "-un.Folder"
     RMDir "$INSTDIR"
 SectionEnd
-
-!insertmacro MUI_UNFUNCTION_DESCRIPTION_BEGIN
-    !insertmacro MUI_DESCRIPTION_TEXT ${SecUnSettings} "ZEMBA.INI (your options) and ZEMBA.FAV (your favourite phrases)."
-!insertmacro MUI_UNFUNCTION_DESCRIPTION_END
 
 Function un.onInit
     ${un.GetParameters} $0

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Windows packages under wine, used as a Windows user uses them, each in a wine prefix made
 # fresh for it (PREFIX, a folder of the build):
-#   package_wine.sh zip PREFIX ZIP
-#       unpacked into a folder of its own: its files and README.txt (CR LF, the three copy
-#       commands, the two licences); ZEMBA.EXE started there on Xvfb, a line typed and added to
+#   package_wine.sh zip PREFIX ZIP VERSION
+#       unpacked into a folder of its own: its files, ZEMBA.EXE's version, and README.txt (CR
+#       LF, the three copy commands, the two licences); ZEMBA.EXE started there on Xvfb, a line typed and added to
 #       the favourites, File, Exit: ZEMBA.INI and ZEMBA.FAV are beside it
 #   package_wine.sh setup PREFIX SETUP.EXE FONT-FOLDER NSIS-SCRIPT STAGE-FOLDER VERSION ICON
 #                   PUBLISHER
@@ -30,6 +30,16 @@ rm -rf "$WINEPREFIX"
 wine_run cmd /c exit 0 || fail "wine did not start"
 
 hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+# A string of a Windows program's version information ("ProductVersion"), as Explorer shows it.
+version_string() { # program name
+    python3 - "$1" "$2" <<'EOF'
+import re, sys
+data = open(sys.argv[1], "rb").read()
+key = (sys.argv[2] + "\0").encode("utf-16-le")
+m = re.search(re.escape(key) + rb"(?:\0\0)?((?:(?!\0\0)..)+)\0\0", data, re.S)
+print(m.group(1).decode("utf-16-le") if m else "")
+EOF
+}
 # A Windows path of the prefix as a path here.
 unix_path() { wine_run winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 windows_variable() { wine_run cmd /c echo "%$1%" | tr -d '\r'; }
@@ -75,7 +85,7 @@ use_zemba() { # folder
 
 # ---------------------------------------------------------------- the portable zip
 if [ "$mode" = zip ]; then
-    zip=${3:?usage: package_wine.sh zip PREFIX ZIP}
+    zip=${3:?usage: package_wine.sh zip PREFIX ZIP VERSION} version=${4:?}
     drive_c=$WINEPREFIX/drive_c
     python3 -m zipfile -e "$zip" "$drive_c/Unpacked" || fail "the zip could not be unpacked"
     top=$(ls "$drive_c/Unpacked")
@@ -86,6 +96,10 @@ if [ "$mode" = zip ]; then
         [ -f "$dir/$name" ] || fail "the zip has no Zemba/$name"
     done
     grep -q 'GNU GENERAL PUBLIC LICENSE' "$dir/LICENSE.txt" || fail "LICENSE.txt is not the GPL"
+    [ "$(version_string "$dir/ZEMBA.EXE" ProductVersion)" = "$version" ] ||
+        fail "ZEMBA.EXE's version information: '$(version_string "$dir/ZEMBA.EXE" ProductVersion)'"
+    [[ "$(version_string "$dir/ZEMBA.EXE" Comments)" == *"GPL 3.0 or later"*"Open Font License 1.1" ]] ||
+        fail "ZEMBA.EXE's version information names no licences"
     grep -q 'SIL OPEN FONT LICENSE' "$dir/fonts/OFL.txt" || fail "fonts/OFL.txt is not the OFL"
     readme=$dir/README.txt
     [ -z "$(grep -v $'\r$' "$readme")" ] || fail "README.txt has a line that does not end in CR LF"
@@ -104,6 +118,11 @@ fi
 setup=${3:?} fonts=${4:?} nsi=${5:?} stage=${6:?} version=${7:?} icon=${8:?} publisher=${9:?}
 command -v makensis >/dev/null || { echo "SKIP: makensis is not installed (Debian: nsis)"; exit 77; }
 [ -f "$setup" ] || fail "no installer $setup"
+for pair in "ProductVersion=$version" "FileVersion=$version" \
+    "LegalCopyright=GNU GPL 3.0 or later; fonts: SIL Open Font License 1.1"; do
+    got=$(version_string "$setup" "${pair%%=*}")
+    [ "$got" = "${pair#*=}" ] || fail "the installer's ${pair%%=*} is '$got', not '${pair#*=}'"
+done
 local_app=$(unix_path "$(windows_variable LOCALAPPDATA)")
 app_data=$(unix_path "$(windows_variable APPDATA)")
 [ -d "$local_app" ] && [ -d "$app_data" ] || fail "the prefix's user folders: '$local_app' '$app_data'"

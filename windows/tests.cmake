@@ -72,7 +72,7 @@ set_tests_properties(windows.e2e_wine PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RET
 # nsis made it).
 add_test(NAME windows.package_zip
          COMMAND ${PROJECT_SOURCE_DIR}/windows/package_wine.sh zip
-                 ${CMAKE_BINARY_DIR}/wineprefix-zip ${ZEMBA_PACKAGE_ZIP})
+                 ${CMAKE_BINARY_DIR}/wineprefix-zip ${ZEMBA_PACKAGE_ZIP} ${PROJECT_VERSION})
 set_tests_properties(windows.package_zip PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
 if(ZEMBA_MAKENSIS)
   add_test(NAME windows.package_setup

@@ -15,7 +15,8 @@
 #                                 to the same bytes
 #                   fuzz-short    every fuzz target for CI_FUZZ_SECONDS
 #                   test-windows  the Windows build ($(WINDOWS_BUILD)/) under wine64: the core
-#                                 and window tests as Windows programs, and ZEMBA.EXE on Xvfb;
+#                                 and window tests as Windows programs, ZEMBA.EXE on Xvfb, and
+#                                 the zip and the installer unpacked, installed and removed;
 #                                 skipped (never passed) where wine or the source packages
 #                                 cannot be had
 #   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)
@@ -27,6 +28,8 @@
 #   make windows  build-windows/ZEMBA.EXE: one static program, cross-built with Debian's
 #                 mingw-w64 against Qt and ICU built from Debian's source packages (once a
 #                 machine, kept in ~/.cache/zemba-windows or XDG_CACHE_HOME's; windows/)
+#   make windows-package  in build-windows/: zemba-VERSION-windows-x64.zip, the portable
+#                 program, and zemba-VERSION-setup.exe, its per-user installer (Debian's nsis)
 #   make package  the Debian packages, zemba_VERSION_ARCH.deb (the program) and
 #                 fonts-webhebrew_VERSION_all.deb (the Web Hebrew fonts), in $(PACKAGE_BUILD)/
 #
@@ -56,7 +59,7 @@ PACKAGE_PACKAGES := dpkg-dev file
 # The Windows build: the cross compiler, the host's Qt tools, and what unpacks and builds the
 # source packages; its tests run under wine on Xvfb.
 WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix qt6-base-dev-tools qt6-base-dev dpkg-dev perl \
-	googletest cmake python3 python3-fonttools fonts-liberation2
+	googletest cmake python3 python3-fonttools fonts-liberation2 nsis
 WINDOWS_TEST_PACKAGES := $(WINDOWS_PACKAGES) wine wine64 locales xvfb xdotool xclip x11-utils
 TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev clang \
 	libfribidi-dev pango1.0-tools weston xwayland qt6-wayland openbox \
@@ -74,7 +77,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 
 .PHONY: all deps test-deps bench-deps package-deps windows-deps configure build test-build asan \
 	release run test format-check test-asan test-e2e test-package fuzz-short test-windows \
-	test-plain fuzz soak bench package windows windows-configure clean
+	test-plain fuzz soak bench package windows windows-configure windows-package clean
 
 all: build
 
@@ -178,6 +181,10 @@ windows-configure: windows-deps
 
 windows: windows-configure
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zemba
+
+# The portable zip and the per-user installer (windows/package.cmake), dated SOURCE_DATE_EPOCH.
+windows-package: windows-configure
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target windows_package
 
 test: test-deps
 	@MAKE="$(MAKE)" bash tests/run_stages.sh format-check test-asan test-e2e test-package \

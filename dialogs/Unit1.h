@@ -1,4 +1,4 @@
-// The about box: product, version, date, author, copyright and contact address.
+// The about box: product, version, date, author, copyright, contact address and the licences.
 #pragma once
 
 #include <QDialog>

@@ -547,6 +547,12 @@ TEST_F(CommandsTest, AboutBoxesShowTheMainWindowsTexts) {
         EXPECT_EQ(about.Author->text(), c->Author->text());
         EXPECT_EQ(about.Copyright->text(), c->Copyright->text());
         EXPECT_EQ(about.email->text(), c->email->text());
+        // The program's licence and the fonts', whole within the box's panel.
+        const auto* licence = b->findChild<QLabel*>(u"Licence"_s);
+        ASSERT_NE(licence, nullptr);
+        EXPECT_EQ(licence->text(), u"GNU GPL 3 or later; fonts: SIL OFL 1.1"_s);
+        EXPECT_TRUE(licence->parentWidget()->rect().contains(licence->geometry()))
+            << licence->geometry().x() << "+" << licence->geometry().width();
     }
     QPointer<TAboutBox> first = boxes[0];
     AboutControls(first).OKButton->click();

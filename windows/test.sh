@@ -26,7 +26,7 @@ case $? in
 *) echo "test-windows: building the cross toolchain's libraries failed"; exit 1 ;;
 esac
 $make --no-print-directory windows-configure WINDOWS_BUILD="$build" >/dev/null || exit 1
-cmake --build "$build" -j "$jobs" || exit 1
+cmake --build "$build" -j "$jobs" --target all windows_package || exit 1
 
 build=$(cd "$build" && pwd)
 # Two prefixes, made side by side: one for the offscreen tests, and one whose desktop process

@@ -66,3 +66,23 @@ add_test(NAME windows.e2e_wine
          COMMAND ${PROJECT_SOURCE_DIR}/windows/e2e_wine.sh $<TARGET_FILE:zemba>
                  $<TARGET_FILE:cftext_owner> ${ZEMBA_FONT_BUILD_DIR})
 set_tests_properties(windows.e2e_wine PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
+
+# The packages of `make windows-package` under wine, each in a prefix of its own made fresh:
+# the zip unpacked and run, and the installer's install, upgrade and uninstall (where Debian's
+# nsis made it).
+add_test(NAME windows.package_zip
+         COMMAND ${PROJECT_SOURCE_DIR}/windows/package_wine.sh zip
+                 ${CMAKE_BINARY_DIR}/wineprefix-zip ${ZEMBA_PACKAGE_ZIP} ${PROJECT_VERSION})
+set_tests_properties(windows.package_zip PROPERTIES LABELS e2e TIMEOUT 600 SKIP_RETURN_CODE 77)
+if(ZEMBA_MAKENSIS)
+  add_test(NAME windows.package_setup
+           COMMAND ${PROJECT_SOURCE_DIR}/windows/package_wine.sh setup
+                   ${CMAKE_BINARY_DIR}/wineprefix-setup ${ZEMBA_PACKAGE_SETUP}
+                   ${ZEMBA_FONT_BUILD_DIR} ${PROJECT_SOURCE_DIR}/windows/zemba.nsi
+                   ${CMAKE_BINARY_DIR}/setup-files ${PROJECT_VERSION} ${ZEMBA_ICO} ${ZEMBA_AUTHOR})
+  set_tests_properties(windows.package_setup PROPERTIES LABELS e2e TIMEOUT 900 SKIP_RETURN_CODE 77)
+else()
+  add_test(NAME windows.package_setup
+           COMMAND sh -c "echo 'SKIP: makensis is not installed (Debian: nsis)'; exit 77")
+  set_tests_properties(windows.package_setup PROPERTIES LABELS e2e SKIP_RETURN_CODE 77)
+endif()

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Thin wrapper over CMake. `make run` and `make test` first install whatever Debian packages
 # are missing (apt-get as root, sudo otherwise), then configure and build.
 #

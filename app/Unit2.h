@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the right-to-left line editor, its state slots, menu, font and size
 // choosers, the character chart and the commands that take the line out.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program entry: the main window, then the event loop until it closes.
 #include "Unit2.h"
 #include "accessible.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites file: the list of phrases as it is read at start-up, and each save of it,
 // merged first with what another Zemba saved since, under the file's lock. The window shows
 // the list and keeps it; this keeps what the file held when this Zemba last read or wrote it.

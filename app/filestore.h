@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and saving whole files. A save writes a new file beside the old one and then moves
 // it into place, so a failed save (a full disk, a crash) leaves the old file whole; saves of one
 // file by several programs at once take turns under a lock.

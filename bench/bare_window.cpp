@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the outside-in timer: a bare Qt main window holding one line edit, built
 // the same way as Zemba, that stays open until it is closed. Enter takes the line away (the
 // field is emptied), as Zemba's main line does. With an argument N the field holds at most N

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A copy timed from outside, as the program that pastes it sees it: Zemba's Copy All (Alt+Y) of
 # its start-up line beside Ctrl+C of five letters in the bare Qt window (Qt's own clipboard),
 # under one Xvfb server, runs alternating between the sides. bench/xcopytimer sends the key

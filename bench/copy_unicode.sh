@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a large copy out of the Mini-edit costs, seen from outside: the program is started
 # under Xvfb, lines are pasted into the Mini-edit with Paste Rev as a user would, and then
 # copied with the user's keys. Read from /proc: the growth of the peak resident memory

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions a program executes for each key typed, counted by callgrind under Xvfb: the
 # count runs only while KEYS keys (default 300) are typed from outside (xdotool, XTEST), one
 # at a time, each after the program has drawn the one before. Whole process; the count is

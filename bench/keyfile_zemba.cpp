@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types a key file into the real main window, one key at a time: each key is handled and the
 // line field painted before the next one comes (the labels beside it are painted when the
 // window's repaint request comes round).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Zemba timed from outside, as its user sees it, beside two peers in the same run: a bare Qt
 # main window with one line edit (built the same way) and Vim in xterm with its Hebrew
 # typing. Everything runs under one Xvfb server; bench/xkeytimer sends the keys (XTEST) and

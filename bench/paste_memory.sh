@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory a paste costs, seen from outside: the program is started under Xvfb, a text is put
 # on the clipboard (xclip), pasted with the keys a user presses, and the resident memory is
 # read from /proc before the paste and once the program has gone quiet after it (no CPU time

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The key-file comparison: one file of phonetic keys typed into Zemba and into Vim's Hebrew
 # typing (hkmap, hkmapp, revins), whole process each, runs alternating.
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Runs a program on a new pseudo-terminal of 80 columns and 24 rows and copies what it writes
  * there to standard output, until it ends. Nothing is typed into the terminal (its input
  * stays open and empty), so a program reading keys from elsewhere never sees the end of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The offscreen benchmarks: a letter typed into the main line and into the Mini-edit, and a
 # line fed into the Mini-edit, each handled and painted (paints per key are reported; a
 # benchmark whose field was never painted reports an error). Start-up, latency and CPU as

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions a program executes from its start to its first painted frame, counted by
 # callgrind under Xvfb: the count stops at the end of the first QBackingStore::flush (the first
 # image handed to the X server), whole process, all threads. Zemba gets the options file that

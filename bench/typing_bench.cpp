@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A letter typed into the main line editor, handled (conversion, placement, final letters,
 // position labels) and repainted, with lines of several lengths; the same in the Mini-edit.
 // Every benchmark waits until its window is exposed and counts the paints of the field it

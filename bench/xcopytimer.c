@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Times a copy from outside, as the program that pastes it sees it, under an X server without a
  * window manager (Xvfb): the copy key goes in through XTEST, the new owner of the clipboard is
  * seen through XFIXES, and the text is then asked for as STRING.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Times a program from outside, as its user sees it, under an X server without a window
  * manager (Xvfb): keys go in through the XTEST extension and the screen's updates come back
  * through the DAMAGE extension (every drawing request that changes pixels of any window).

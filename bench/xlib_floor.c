@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor for the outside-in timer: a bare Xlib program that holds one line of text and
  * draws the whole line again, with the X server's core font, on every key (the key's character
  * appended; Enter empties the line). No toolkit, no text layout, no image handed to the

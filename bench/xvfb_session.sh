@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: an Xvfb server of their own, on a display it picks itself.
 #
 #   start_xvfb WORK   starts the server with its files in WORK, exports DISPLAY and

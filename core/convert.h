@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions of decimal text, as used for widths and sizes held as text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the options file and the favourites file lie, derived from the program's own path.
 #pragma once
 

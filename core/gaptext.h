@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bytes held with a gap at the place of the latest edit, so that an edit moves only the bytes
 // between it and the one before: a run of edits at one place costs nothing that grows with
 // the text.

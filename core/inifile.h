@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The initialization-file format of the options file: named sections holding "key=value"
 // lines. Reading is tolerant of anything; writing a key changes only that key's line.
 #pragma once

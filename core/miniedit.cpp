@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "miniedit.h"
 
 #include "sharedends.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mini-edit's text model: the logical text (reading order, lines separated by CR LF),
 // its lines wrapped at the view's width, the mirrored view text built from them, the line
 // table, the mapping of carets between the view and the logical text, the feed from the main

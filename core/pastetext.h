@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a paste brings into a field, whichever way it came: the clipboard's text as 8-bit bytes
 // or as UTF-8, turned into the bytes the field holds, under one rule for the bytes a field
 // cannot hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favourites file: one phrase a line, each followed by CR LF.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Between the 8-bit line held in visual order and Unicode text held in reading (logical)
 // order, as programs that lay out right-to-left text themselves store it. Both ways use the
 // Unicode Bidirectional Algorithm as ICU implements it (ubidi), the algorithm those programs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What two versions of a text share at their start and at their end: the part between is what
 // a change replaced, and all that needs redoing.
 #pragma once

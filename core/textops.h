@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning a line held in visual order into what other programs need: the bytes in reverse
 // order, or the line padded with spaces on the left to a width.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Web Hebrew alphabet, the key tables and the two key conversions, the final-letter
 // rule and the character charts. Plain data and pure functions over bytes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the main window goes when its bounds come from the options file, which may hold
 // anything: the window keeps a usable size and stays where it can be reached.
 #pragma once

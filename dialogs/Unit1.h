@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: product, version, date, author, copyright, contact address and the licences.
 #pragma once
 

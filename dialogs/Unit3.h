@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The justify-width dialog: one two-position digit field, confirmed with Change or left with
 // Ignore.
 #pragma once

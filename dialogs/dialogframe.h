@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's dialogs share: a fixed dialog border with a close box, and opening in
 // the middle of the screen.
 #pragma once

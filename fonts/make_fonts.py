@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the Web Hebrew font family from the Liberation 2 fonts.
 
 Each font keeps every glyph and every character it had; the 27 Hebrew letters (U+05D0 to

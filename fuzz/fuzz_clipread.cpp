@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the clipboard reader makes of the properties another program writes: a transfer in
 // parts, chunk by chunk, never holds more than its limit, takes every chunk it accepts whole and
 // in order and nothing else, ends exactly at the empty chunk and refuses anything but 8-bit

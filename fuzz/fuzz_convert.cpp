@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decimal conversion and padding: strToInt accepts exactly the texts of the documented form and
 // reads them as a plain 64-bit conversion does, its message quotes the whole text; the justify
 // width is strToInt bounded above; padding gives the width asked for, spaces in front of the

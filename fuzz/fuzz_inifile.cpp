@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Options file: reading anything, writing one key into it and reading it back, and the
 // integer and boolean value forms.
 #include "core/inifile.h"

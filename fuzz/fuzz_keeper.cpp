@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The head of a copy as the clipboard process reads it from the program: taken exactly when
 // the first line is "ZEMBA-CLIPBOARD 1" and the second two decimal numbers of 1 to 19 digits
 // with one space between, and together they stay within the most the process takes; the

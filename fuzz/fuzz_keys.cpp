@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Key conversions for every byte value on both keyboards, and the final-letter rule over a
 // whole line.
 #include "core/webhebrew.h"

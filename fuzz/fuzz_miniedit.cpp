@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mini-edit text model: random edits, feeds, pastes, typed keys, view widths and caret
 // mappings. After each step the view must mirror the logical text line by line, the lines
 // must follow the wrapping rules, and the model must equal one built afresh from its text.

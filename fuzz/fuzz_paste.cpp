@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a paste brings into a field: whatever the clipboard holds, the main line gets no NUL,
 // CR or LF and the Mini-edit no NUL and no line break but CR LF; every other byte arrives, in
 // order; 8-bit text and the same text as UTF-8 give the same bytes; the result is never longer

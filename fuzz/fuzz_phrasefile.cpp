@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Favourites file: any content reads into phrases that write and read back the same, and any
 // list of phrases (no CR, LF or NUL in them) survives writing and reading.
 #include "core/phrasefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target's checks over saved inputs without libFuzzer: every file named, and every
 // regular file in every folder named, once each, in name order. The test builds link each target
 // with this to replay its corpus under their own compiler and sanitizers; a failed check aborts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang and runs each for a while, as many at once as there are
 # cores. `make test` runs them briefly (CI_FUZZ_SECONDS), `make fuzz` longer (FUZZ_SECONDS).
 #   bash fuzz/run.sh [seconds per target, default 60] [build directory, default build-fuzz]

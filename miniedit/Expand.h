@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mini-edit window: lines entered in the main window collect here in reading order and
 // are shown mirrored, each line reversed and right-aligned; the user edits them by typing into
 // the view, and takes them out reversed or as stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Mini-edit window needs from the window that feeds it lines: the modes that decide
 // how a typed key becomes a letter, the flag both editors share for spaces between Hebrew
 // letters, the font to show the text in, and the menu commands whose shortcuts work here too.

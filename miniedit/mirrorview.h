@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Mini-edit's view: a read-only multi-line field that shows the mirrored text, every line
 // right-aligned and drawn strictly left to right, with a caret and a selection the user moves
 // with the mouse and the keys. Typed characters go to the owner's handlers; the field itself

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian packages that `make package` builds with CPack from the install rules, one for
 # each install component: zemba (the program) and fonts-webhebrew (the Web Hebrew fonts,
 # architecture-independent), on which zemba depends at the same version. `make package`

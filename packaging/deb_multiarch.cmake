@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by CPack once the packages are made (CPACK_POST_BUILD_SCRIPTS): the packages named in
 # CPACK_ZEMBA_MULTI_ARCH_FOREIGN get the field "Multi-Arch: foreign", which CPack cannot
 # write. Each is unpacked and built again with dpkg-deb, its files as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in the main window: the line as Unicode text in reading order with
 // its caret, what typing tells it, writing through it, and every labelled control named.
 #include "widget_support.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds, through AT-SPI on a session bus of the test's own: after typing,
 # the line reads back as Unicode Hebrew in reading order, the same text Copy Unicode gives
 # without its direction marks, with the caret where it stands; every labelled control has a

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads Zemba's main window through AT-SPI, as a screen reader does.
 
   line      prints the main line's text, caret offset and length, "text|caret|length"

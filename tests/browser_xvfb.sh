@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copy Unicode in a real browser: lines pasted into Zemba, copied with Copy Unicode, and the copy
 # shown by Chromium in a <textarea> without a direction (a left-to-right paragraph, the web's
 # default), with dir=auto and with dir=rtl. Each must look exactly as the line does in Zemba:

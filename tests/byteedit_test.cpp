@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line field's own bookkeeping, without the main window: edits anywhere in the line read
 // back as from a plain byte array, and the field draws the same pixels as a field given the
 // whole line at once.

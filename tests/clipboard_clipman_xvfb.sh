@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # At File, Exit the copy goes to a real clipboard manager, Debian's xfce4-clipman, as a person
 # sees it with xclip: the clipboard process asks it to save the copy as the clipboard-manager
 # convention has it (the time the clipboard was taken, the targets to save), ends once it has,

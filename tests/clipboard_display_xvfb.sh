@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The clipboard follows the window's X server: with DISPLAY naming one server and -display
 # another, the window, its copies (also after File, Exit, from the clipboard process) and its
 # pastes are all on the server of -display, and the other server's clipboard is left alone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Copies where the clipboard process cannot serve them, as a person sees them with xclip: a
 # process that is missing, one whose first process never ends, and one that never says it is
 # ready. Each copy comes within the second or so the program waits for the process, and the

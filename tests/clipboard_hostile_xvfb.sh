@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clipboard owners that answer in faulty or unusual ways, each pasted into the main line (Ctrl+V)
 # and into the Mini-edit (Paste Rev) as a person would: text comes in under the field's rule for
 # bytes it cannot hold, a refused paste says so in one message box and changes nothing, an image

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A copy outlives the program, as a person sees it with xclip: zemba-clipboard, one process for
 # every copy while the program runs, serves it after File, Exit and ends when another program
 # copies; with a clipboard manager running it hands the copy over and ends; after the program

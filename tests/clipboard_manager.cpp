@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small clipboard manager, for the end-to-end tests of what a copy leaves behind. It holds
 // CLIPBOARD_MANAGER and prints "manager". Asked to save (SAVE_TARGETS), it prints how it was
 // asked, "asked TIME TARGET...": TIME "timed" for a request with a real timestamp, "current"

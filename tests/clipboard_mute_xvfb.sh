@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A clipboard owner that never answers: Paste asks it once, gives up after about a second,
 # says that the clipboard did not answer, and changes nothing.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A typed Hebrew line taken to another program's clipboard, as a person would do it: keys from
 # xdotool, the clipboard read back as 8-bit text with xclip.
 set -u

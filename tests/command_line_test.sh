@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `zemba --version` and `zemba --help` answer on standard output and end, without a window
 # system: no display, no platform, no configuration folder touched.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' controls, found by their object names as a user would find them by sight.
 #pragma once
 

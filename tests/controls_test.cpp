@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' controls as the user meets them: keys, clicks and choices sent to the controls
 // found by their names, checked by what the controls show.
 #include "widget_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reading order of Copy Unicode and Unicode paste, checked against an independent
 // implementation of the bidirectional algorithm: GNU FriBidi must show what Copy Unicode gives
 // exactly as Zemba shows the line, with the paragraph right to left, left to right, and with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/convert.h"
 #include "core/filelocations.h"
 #include "core/textops.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints over a window in a colour the program never paints and tells it to repaint, as the
 // X server does when a window is uncovered, then waits until none of that colour is left in
 // the window: it has repainted. Usage: cover_window WINDOW-ID [SECONDS, default 5]. Exits 0 once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two Zembas on one configuration folder, as two people would use them:
 #  (a) both add a phrase at the same moment, round after round, through the menu: no phrase is
 #      lost. The list is large enough that one's save is still going when the other's starts.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The first start on a machine without the Web Hebrew fonts installed system-wide, with a
 # fresh configuration folder: the program finds its own fonts (beside it in the build tree,
 # or in the installed shared font folder), shows no message, and the options file it writes

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks the generated Web Hebrew fonts against the fonts they were made from.
 
 usage: fonts_test.py FONT_FOLDER SOURCE_FOLDER

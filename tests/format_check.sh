@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Checks that the C and C++ sources are formatted as .clang-format says, changing nothing.
-# Lists every file that differs; `clang-format -i FILE` formats one.
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks that the C and C++ sources are formatted as .clang-format says, changing nothing, and
+# that each names its licence (SPDX-License-Identifier) in its first lines. Lists every file
+# that differs; `clang-format -i FILE` formats one.
 set -u
 cd "$(dirname "$0")/.."
 tool=""
@@ -14,6 +16,16 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
     mapfile -t files < <(find . -path './build*' -prune -o -type f \
         \( -name '*.c' -o -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
+fi
+unlicensed=()
+for f in "${files[@]}"; do
+    [ -f "$f" ] || continue
+    head -n 3 "$f" | grep -q 'SPDX-License-Identifier: GPL-3.0-or-later' || unlicensed+=("$f")
+done
+if [ ${#unlicensed[@]} -gt 0 ]; then
+    printf 'no licence identifier: %s\n' "${unlicensed[@]}"
+    echo "format-check: ${#unlicensed[@]} files lack '// SPDX-License-Identifier: GPL-3.0-or-later' at their head"
+    exit 1
 fi
 bad=()
 for f in "${files[@]}"; do

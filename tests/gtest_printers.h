@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a failed comparison shows bytes and text. GoogleTest would print a QByteArray as a list
 // of characters and a QString as its UTF-16 code units; here a QByteArray shows its bytes in
 // hex and as text (Web Hebrew letters as Hebrew, other bytes outside ASCII escaped), and a

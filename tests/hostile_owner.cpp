@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that takes the clipboard and answers as a faulty or unusual program would, for the
 // end-to-end tests of reading the clipboard. Usage: hostile_owner MODE [SIZE | TEXT]
 //   nul      UTF8_STRING and STRING: "a", NUL, "b", NUL, "c"

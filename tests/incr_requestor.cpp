@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads two targets of the clipboard into one window at once, as some programs do: both are
 // asked for together, into two properties of the same window, and their chunks (INCR) taken as
 // they come. Usage: incr_requestor FOLDER TARGET1 TARGET2. Writes each target's data to

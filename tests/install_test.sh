@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a staging folder (DESTDIR) and checks what lands there: the file
 # list, the desktop entry and the AppStream data (by their validators), and a first start of
 # the installed program, which must find its fonts in the installed shared font folder.

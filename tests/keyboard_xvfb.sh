@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keys as the X server delivers them: quick presses of one key, and the Hebrew keyboard under
 # the system's Hebrew layout.
 set -u

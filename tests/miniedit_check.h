@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the Mini-edit's text model holds together: one check for the unit tests, the fuzzer
 // and the soak run.
 #pragma once

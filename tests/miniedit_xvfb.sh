@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lines entered in the main window collect in the Mini-edit and come out of its Copy All and
 # Copy Rev buttons, as a person would use them.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that takes the clipboard and never answers a request for it, as a hung program
 // would. Prints "owner" once it holds the clipboard, then the number of requests it has had,
 // one line each time another comes.

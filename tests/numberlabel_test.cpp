@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status panel's numbers are drawn from kept glyphs; they must look exactly as the plain
 // label they stand in for would draw them.
 #include "numberlabel.h"

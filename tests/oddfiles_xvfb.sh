@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that are not what they should be are reported and left exactly as they were:
 #  (a) named pipes in place of both files: the window still comes up at once, and the pipes
 #      stay pipes whatever is saved;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Looks inside the Debian packages that `make package` made (in the folder given): their names,
 # the program's dependencies, the files each would install, their copyright files, the
 # binaries' sections, and lintian's verdict, which may hold informational and pedantic tags but

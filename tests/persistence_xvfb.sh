@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Options and favourite phrases survive a restart, as a person would check them: change them
 # through the menus, quit, start again and use them.
 set -u

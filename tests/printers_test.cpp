@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a failed comparison of bytes or text shows.
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A program with no Hebrew support receives a word from Zemba twice: it reads the clipboard's
 # STRING target as Latin-1 and shows the bytes one glyph each, from left to right, in "Web
 # Hebrew Monospace". Pasted after Copy All, the word must look as Zemba shows it, which is how

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs `make` targets as stages, one after another, each even when one before it failed; prints
 # each stage's time and the load average, and fails at the end naming the stages that failed.
 # A stage that cannot run on this machine writes why to the file named by ZEMBA_STAGE_SKIPPED

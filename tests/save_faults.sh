@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saves that are cut short must never leave a broken options or favourites file.
 #  killed     save_loop saves two known states in turn and is killed (SIGKILL) at 30 random
 #             moments; after every kill each file holds exactly one of its two known contents,

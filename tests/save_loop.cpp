@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the options and the favourites of a real main window over and over, for the save-fault
 // test (save_faults.sh), which kills it at random moments and runs it on a full disk.
 //

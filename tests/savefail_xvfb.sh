@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saves that fail while the window is shown or resized: with no folder the options can be
 # written to, each autosave's error box comes once, after the window system's event, and the
 # program goes on with the line as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Exits 0 when a window on DISPLAY owns the selection named, 1 when none does (or no X)."""
 import ctypes
 import sys

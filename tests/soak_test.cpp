@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long run of random keys, clicks and commands into the real main window and Mini-edit
 // (offscreen), checking as it goes that carets, selections and labels agree with the texts they
 // belong to and that the Mini-edit's incrementally kept model equals one built afresh.

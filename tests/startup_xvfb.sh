@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real program under a virtual X server with a fresh configuration folder, as a
 # person would: the main window must appear with its caption and take typed keys.
 set -u

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A phonetic Hebrew sentence with a number taken to a Unicode program and back, as a person
 # would do it: keys from xdotool, the clipboard read and written as UTF8_STRING with xclip. What
 # Copy Unicode gives is drawn by Pango (pango-view), which lays out right-to-left text itself,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Wayland session with XWayland, as a Wayland desktop gives it (weston, headless): Zemba comes
 # up as an X11 program on the session's X server, where its windows can be placed and its 8-bit
 # clipboard formats served, and not as a native Wayland client.

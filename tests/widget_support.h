@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A main window made afresh for each test, as the program starts it, with the messages it shows
 // collected instead; and the helpers that drive its controls as a user does.
 #pragma once

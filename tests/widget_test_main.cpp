@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window tests inside one application object, with a configuration folder of their own.
 #include "accessible.h"
 #include "errorreport.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real window manager (openbox), which frames the windows after they are made: the
 # Mini-edit opens beneath the main window's frame, one pixel apart, left edges aligned, and
 # covers none of the main window; the about box and the justify-width dialog stand with their

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers for the end-to-end tests: a virtual X server of their own, the real program started
 # with a fresh configuration folder, and the keys and clipboard as a person would use them.
 # Source this file, then call xvfb_start and zemba_start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How screen readers and other assistive technology see the painted widgets: the two editing
 // fields as text in reading order with their caret and selection, the labels over bytes by
 // what they say, the keyboard chart as a table in alphabet order, the pick-only lists by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pick-only drop-down list of byte phrases, drawn with the byte display rules (each phrase
 // strictly left to right, Hebrew letters in their stored visual order).
 #pragma once

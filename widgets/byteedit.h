@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line edit field over bytes. It draws every line strictly left to right, byte by byte,
 // so Hebrew letters stay in the visual order in which they are stored, and it follows the
 // key-down / character / key-up model: each step has a handler that may rewrite the key before

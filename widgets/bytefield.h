@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the two editing fields over bytes share (the main line and the Mini-edit's view): the
 // glyphs of their font, keys as key-down / character / key-up steps, the caret that blinks while
 // the field has the focus, selecting with the mouse, and drawing bytes with their selection.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label over bytes: every line is drawn strictly left to right, byte by byte, aligned and
 // wrapped at blanks as a word-wrapping label does, with the edit field's byte-to-glyph rules.
 #pragma once

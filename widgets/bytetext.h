@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing Web Hebrew bytes: which character stands for each byte on the screen, and the
 // glyphs that draw them one by one in a given font.
 #pragma once

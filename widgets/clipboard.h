@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clipboard carries the bytes exactly: out as Latin-1 text (which X11 serves as STRING)
 // and under an 8-bit Hebrew type; in, the 8-bit type is preferred and text is mapped back.
 // Unicode text for programs that lay out Hebrew themselves goes out in reading order as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one way of telling the user something: message boxes titled with the
 // application title, and the standard report of an error that escapes an event handler.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One key as the editors see it: a key-down code, the character it yields (if any), and a
 // key-up code when it is released. The only place that maps Qt's key events onto that model.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label for a short one-line text of Latin-1 characters that changes often (the Position and
 // Length numbers). It draws as a plain-text QLabel of the same font and alignment does, but from
 // glyphs it keeps between paints, without laying the text out again at every change. A number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every system shares: where a bare file name goes, the program's fonts and their
 // stand-ins, and what a read refuses before it opens anything. What differs lies in
 // platform_unix.cpp (Linux and other X11 systems) and platform_windows.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The few things that differ between systems: where a bare file name lives, the fonts that
 // stand in for ones the system does not have, how the X server reports held keys, how files
 // are opened and synced, and the X11 clipboard read and kept by the program's own means.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the shared platform file and the file of each system give each other; other code uses
 // platform.h alone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linux and other X11 systems: the XDG configuration folder reached name by name, fonts
 // through fontconfig, files through POSIX calls, and the X11 clipboard read and kept by the
 // program's own means (x11/).

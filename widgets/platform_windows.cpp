@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the program's files through Qt's own file calls and the system's file locks, and the
 // clipboard through the system's own calls rather than Qt's conversions, so that its bytes are
 // exact whatever the system code page:

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libraries a Windows build of Zemba links, from Debian's own source packages, with
 # Debian's mingw-w64 cross compiler: ICU's common library and stub data (for the reading
 # order), Qt's base module (static, as small as serves a Widgets program, Qt Test kept) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows program of the 8-bit kind, for the end-to-end run under wine. It puts its text on
 // the clipboard as CF_TEXT alone, as such programs do, or reads the clipboard's text as such a
 // program and a Unicode one would; either way it says the code page it runs under.

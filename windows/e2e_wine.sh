@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ZEMBA.EXE under wine on Xvfb, used as a person would: started from a folder of its own, keys
 # typed with xdotool, the clipboard read and written by an X11 program (xclip) and by an 8-bit
 # Windows program (cftext_owner), the files looked at on disk.

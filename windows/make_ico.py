@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Packs PNG images into one Windows icon file (each image kept as PNG, as Windows Vista and
 later read them).
 

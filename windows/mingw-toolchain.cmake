@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (POSIX threads). The libraries
 # built for it (Qt, ICU, GoogleTest) lie under ZEMBA_WINDOWS_PREFIX, which
 # windows/build-deps.sh fills; programs are linked statically, so they need only Windows' own

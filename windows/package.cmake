@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages (`make windows-package`, the target windows_package), in the build
 # folder: the portable zip, zemba-VERSION-windows-x64.zip, and, where Debian's nsis is
 # installed, the per-user installer, zemba-VERSION-setup.exe (windows/zemba.nsi).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Puts the Windows program together for handing out.
 
   package.py zip OUT.zip --exe ZEMBA.EXE --fonts FONT-FOLDER --license LICENSE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages under wine, used as a Windows user uses them, each in a wine prefix made
 # fresh for it (PREFIX, a folder of the build):
 #   package_wine.sh zip PREFIX ZIP VERSION

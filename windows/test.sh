@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The test-windows stage: cross-builds the Windows program and its tests, then runs them under
 # wine64 in a wine prefix made fresh in the build folder: the core tests and the window tests
 # (offscreen platform, no X server needed) and ZEMBA.EXE itself on Xvfb.

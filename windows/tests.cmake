@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tests of a Windows build (windows/, included from tests/CMakeLists.txt), run under wine
 # on Linux: the core tests and the window tests (offscreen platform) as Windows programs, each
 # binary as one ctest case (a wine start for every case would cost more than the cases), and the

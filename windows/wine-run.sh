@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a Windows program under wine64, in the wine prefix named by WINEPREFIX (made on first
 # use), with wine's own messages off. The cross build's tests run through this.
 #   windows/wine-run.sh PROGRAM.exe [ARG...]

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; Zemba's installer, for the current user alone and without administrator rights: the program
 ; in %LOCALAPPDATA%\Programs\Zemba (where ZEMBA.INI and ZEMBA.FAV live beside it, the user's
 ; own folder), a Start-menu entry and, if asked, a desktop one, an entry in Apps & features,

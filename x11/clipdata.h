@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The parts of the X11 clipboard code that read what another program sent, apart from the
 // X server so that they can be checked on any input: the bound of a whole paste, the list of
 // formats an owner offers, the chunks of a transfer in parts, and the head of a copy that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the X11 clipboard's text on a connection of its own, under two deadlines: the list
 // of formats, the data and every chunk of a chunked (INCR) transfer must each come within
 // `quietMs` of the step before, and the whole read must end within pasteBound (x11/clipdata.h)

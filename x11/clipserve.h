@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Serving a copy on the X11 clipboard from a connection of its own: the 8-bit bytes as
 // STRING, TEXT and text/plain;charset=ISO-8859-8, the Unicode text (UTF-8) as UTF8_STRING,
 // text/plain and text/plain;charset=utf-8, large data in chunks (INCR), to any number of

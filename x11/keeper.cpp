@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zemba-clipboard: keeps what Zemba copied on the X11 clipboard, in a small process of its
 // own, so that the copy outlives the window that made it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pieces shared by the program's own X11 clipboard code: atoms, the screen, and waiting
 // for the next event until a deadline. Plain xcb, no toolkit.
 #pragma once

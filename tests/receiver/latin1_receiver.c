@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A receiving program with no Hebrew support, as the end-to-end tests need one: a window with
  * plain text fields, one under the other. Each Ctrl+V asks the clipboard for its STRING target
  * and shows the bytes in the next field as Latin-1 characters, one glyph per byte, left to

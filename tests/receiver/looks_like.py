@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Whether a picture of a word looks like a reference picture rather than another one.
 
 Each picture's ink (its pixels darker than mid-grey) is moved to the top left corner of its

@@ -133,7 +133,9 @@ private:
 // The clipboard's text read from the window system on a connection of its own, each step
 // within `quietMs` of the one before, the whole within a bound that grows with the size to at
 // most 10 s, and at most `limit` bytes (X11). Meanwhile the windows repaint but take no input;
-// Escape cancels. Unsupported where the toolkit's clipboard is to be read instead; Cancelled
+// Escape cancels. On Windows the system's clipboard is read directly: the program's own format
+// as bytes, else an 8-bit program's CF_TEXT as bytes or CF_UNICODETEXT as UTF-8, whichever the
+// owner put first. Unsupported where the toolkit's clipboard is to be read instead; Cancelled
 // for a paste cancelled, or asked for while another waits.
 struct ClipboardFetch {
     enum class Status { Unsupported, NoText, Text, TimedOut, TooLarge, Refused, Cancelled };
@@ -147,8 +149,10 @@ ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit);
 // types and `utf8` as the Unicode ones, and keeps doing so after the program ends, until
 // another program takes the clipboard. Where the process cannot start (it is missing, or
 // does not answer within about a second), the program serves the copy the same way itself
-// while it runs. False where neither can (another system, no connection to the X server):
-// the toolkit's clipboard is used then.
+// while it runs. On Windows the copy goes on the system's clipboard directly (CF_TEXT with
+// its CF_LOCALE, CF_UNICODETEXT, the program's own format), where it stays after the program
+// ends. False where none of these can be done (no connection to the X server): the toolkit's
+// clipboard is used then.
 bool keepOnClipboard(const QByteArray& bytes, const QByteArray& utf8);
 
 } // namespace zemba

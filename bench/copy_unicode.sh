@@ -22,38 +22,7 @@ xvfb="" app="" clip=""
 source "$here/xvfb_session.sh"
 trap 'end_session "$work" "$clip" "$app"' EXIT
 start_xvfb "$work"
-mkdir -p "$work/config/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
-"$prog" >/dev/null 2>&1 &
-app=$!
-win=""
-for _ in $(seq 300); do
-    win=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)
-    [ -n "$win" ] && break
-    sleep 0.1
-done
-[ -n "$win" ] || { echo "no window" >&2; exit 1; }
-kb() { awk -v k="$1" '$1 == k":" { print $2 }' "/proc/$app/status"; }
-cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
-# Waits until the program has used no CPU time for half a second; `busy_until` is when it last
-# did (polled every 20 ms, in CPU clock ticks of 10 ms).
-quiet() {
-    local before now still=0
-    before=$(cpu)
-    busy_until=$(date +%s.%N)
-    while [ "$still" -lt 25 ]; do
-        sleep 0.02
-        now=$(cpu)
-        if [ "$now" != "$before" ]; then
-            before=$now
-            busy_until=$(date +%s.%N)
-            still=0
-        else
-            still=$((still + 1))
-        fi
-    done
-}
+start_measured "$work" "$prog"
 # Web Hebrew bytes, in the Mini-edit's reading order.
 python3 -c 'import sys
 n, kind = int(sys.argv[1]), sys.argv[2]

@@ -4,6 +4,14 @@
 #   start_xvfb WORK   starts the server with its files in WORK, exports DISPLAY and
 #                     XDG_RUNTIME_DIR (WORK/run) and sets `xvfb` to its process id (which
 #                     end_session ends). Programs started afterwards draw on it, not offscreen.
+#   start_measured WORK PROGRAM
+#                     starts PROGRAM with the options file the measurements use (the English
+#                     keyboard, no font named) and folders of its own in WORK; sets `app` to its
+#                     process id and `win` to its window once that shows. Then:
+#                       kb FIELD   a memory field of /proc/PID/status (VmHWM, VmRSS), in kB
+#                       cpu        its CPU time so far (user + system, clock ticks)
+#                       quiet      waits until it has used no CPU time for half a second;
+#                                  `busy_until` is when it last did (polled every 20 ms)
 #   end_session WORK PID...
 #                     ends the processes given (empty ones are skipped) and the server, waits
 #                     for them and removes WORK: a script's clean-up, set before anything is
@@ -34,4 +42,40 @@ end_session() {
     done
     wait 2>/dev/null
     rm -rf "$work"
+}
+
+start_measured() {
+    local work=$1 prog=$2
+    mkdir -p "$work/config/zemba"
+    printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+    export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+    "$prog" >/dev/null 2>&1 &
+    app=$!
+    win=""
+    for _ in $(seq 300); do
+        win=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { echo "no window" >&2; exit 1; }
+}
+
+kb() { awk -v k="$1" '$1 == k":" { print $2 }' "/proc/$app/status"; }
+cpu() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+
+quiet() {
+    local before now still=0
+    before=$(cpu)
+    busy_until=$(date +%s.%N)
+    while [ "$still" -lt 25 ]; do
+        sleep 0.02
+        now=$(cpu)
+        if [ "$now" != "$before" ]; then
+            before=$now
+            busy_until=$(date +%s.%N)
+            still=0
+        else
+            still=$((still + 1))
+        fi
+    done
 }

@@ -13,10 +13,6 @@ xvfb_require xclip convert compare /usr/bin/python3
 xvfb_start
 zemba_start
 
-unicode_hex() {
-    timeout 5 xclip -o -selection clipboard -t UTF8_STRING | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
-}
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 # Lines in reading order, as another program would hand them over: each is pasted into the
 # line (which shows it as a right-to-left paragraph does), then copied back both ways.

@@ -24,25 +24,6 @@ trap cleanup EXIT
 
 keeper="$(cd "$(dirname "$zemba")" && pwd -P)/zemba-clipboard"
 [ -x "$keeper" ] || fail "no $keeper beside the program"
-# The clipboard processes alive on this test's display (an ended one may stay a zombie).
-keepers() {
-    local proc state
-    for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/exe" 2>/dev/null)" = "$keeper" ] || continue
-        state=$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f1)
-        case $state in "" | Z) continue ;; esac
-        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
-        echo "${proc#/proc/}"
-    done
-}
-keepers_are() { [ "$(keepers | wc -l)" = "$1" ]; }
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-expect_target() { # what target expected-hex
-    local got
-    got=$(timeout 5 xclip -o -selection clipboard -t "$2" 2>/dev/null | od -An -v -tx1 |
-        tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
-    [ "$got" = "$3" ] || fail "$1: expected $2 '$3', the clipboard gave '$got'"
-}
 
 # The manager's files go to the test's own folders; no accessibility bus is asked for.
 export HOME="$work/home" XDG_DATA_HOME="$work/data" NO_AT_BRIDGE=1

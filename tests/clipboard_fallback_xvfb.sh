@@ -24,10 +24,6 @@ printf '#!/bin/sh\necho $$ >>"$ZEMBA_TEST_STANDINS"\nexec sleep 60\n' >"$work/ne
 printf '#!/bin/sh\nsleep 60 &\necho $! >>"$ZEMBA_TEST_STANDINS"\nexit 0\n' >"$work/never-ready"
 chmod +x "$work/never-ends" "$work/never-ready"
 
-target_hex() { # target
-    timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' |
-        sed 's/^ //; s/ $//'
-}
 # The start-up line, in visual order, and the Hebrew word it shows, in reading order.
 shown="fa e9 f8 e1 f2"
 reading=$(printf '%s' "עברית" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')

@@ -29,30 +29,7 @@ keeper="$(cd "$(dirname "$zemba")" && pwd -P)/zemba-clipboard"
 [ -x "$keeper" ] || fail "no $keeper beside the program"
 [ -x "$manager" ] || fail "no clipboard manager at $manager"
 
-# The clipboard processes alive on this test's display. One that has ended may stay a zombie
-# here (nothing reaps it): it is not counted.
-keepers() {
-    local proc state
-    for proc in /proc/[0-9]*; do
-        [ "$(readlink "$proc/exe" 2>/dev/null)" = "$keeper" ] || continue
-        state=$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f1)
-        case $state in "" | Z) continue ;; esac
-        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
-        echo "${proc#/proc/}"
-    done
-}
-keepers_are() { [ "$(keepers | wc -l)" = "$1" ]; }
 
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-target_hex() { # target
-    timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' |
-        sed 's/^ //; s/ $//'
-}
-expect_target() { # what target expected-hex
-    local got
-    got=$(target_hex "$2")
-    [ "$got" = "$3" ] || fail "$1: expected $2 '$3', the clipboard gave '$got'"
-}
 
 # Another program copies text, as xclip does; it serves until something else takes the
 # clipboard.

@@ -12,10 +12,6 @@ xvfb_require xclip pango-view python3
 xvfb_start
 zemba_start
 
-unicode_hex() {
-    timeout 5 xclip -o -selection clipboard -t UTF8_STRING | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'
-}
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 
 # English keyboard: b S n T is "in the year"; the number goes in left to right, so the line
 # shows "2026" at the left of the Hebrew word.

@@ -165,11 +165,35 @@ zemba_quit() {
     [ "$status" = 0 ] || fail "the program ended with exit status $status"
 }
 
-# What another program gets from the clipboard as 8-bit text, as hex bytes.
-clipboard_hex() {
-    timeout 5 xclip -o -selection clipboard -t STRING 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' |
+# Bytes as hex, a space between them: of a text, and of what another program gets from the
+# clipboard in a target (as 8-bit text, STRING; as Unicode, UTF8_STRING).
+hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+target_hex() { # target
+    timeout 5 xclip -o -selection clipboard -t "$1" 2>/dev/null | od -An -v -tx1 | tr -s ' \n' ' ' |
         sed 's/^ //; s/ $//'
 }
+clipboard_hex() { target_hex STRING; }
+unicode_hex() { target_hex UTF8_STRING; }
+# Fails unless the clipboard gives the expected bytes in the target.
+expect_target() { # what target expected-hex
+    local got
+    got=$(target_hex "$2")
+    [ "$got" = "$3" ] || fail "$1: expected $2 '$3', the clipboard gave '$got'"
+}
+
+# The clipboard processes ($keeper, the program's zemba-clipboard) alive on this test's
+# display. One that has ended may stay a zombie here (nothing reaps it): it is not counted.
+keepers() {
+    local proc state
+    for proc in /proc/[0-9]*; do
+        [ "$(readlink "$proc/exe" 2>/dev/null)" = "$keeper" ] || continue
+        state=$(sed 's/.*) //' "$proc/stat" 2>/dev/null | cut -d' ' -f1)
+        case $state in "" | Z) continue ;; esac
+        tr '\0' '\n' <"$proc/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY" || continue
+        echo "${proc#/proc/}"
+    done
+}
+keepers_are() { [ "$(keepers | wc -l)" = "$1" ]; }
 
 # Input goes through xdotool, which ends each command with a request that the X server answers
 # only after it has taken the keys and clicks before it. Without that the server may still hold

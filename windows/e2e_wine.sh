@@ -30,11 +30,6 @@ printf '#!/bin/sh\ncd "%s" && LC_ALL=he_IL.UTF-8 exec "%s" Zemba.exe\n' "$work/Z
 chmod +x "$work/zemba"
 zemba=$work/zemba
 
-hex() { printf '%s' "$1" | od -An -v -tx1 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
-unicode_hex() {
-    timeout 5 xclip -o -selection clipboard -t UTF8_STRING | od -An -v -tx1 | tr -s ' \n' ' ' |
-        sed 's/^ //; s/ $//'
-}
 # Wine takes a program's code page from its locale: English gives 1252, Hebrew 1255. The two
 # are made for the test alone (LOCPATH), so the system's locales stay as they are.
 command -v localedef >/dev/null && [ -f /usr/share/i18n/locales/he_IL ] ||

@@ -30,7 +30,7 @@ trap '"$here/wine-run.sh" --kill; xvfb_cleanup' EXIT
 rm -rf "$WINEPREFIX"
 wine_run cmd /c exit 0 || fail "wine did not start"
 
-hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
+file_hex() { od -An -v -tx1 "$1" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//'; }
 # A string of a Windows program's version information ("ProductVersion"), as Explorer shows it.
 version_string() { # program name
     python3 - "$1" "$2" <<'EOF'
@@ -80,8 +80,8 @@ use_zemba() { # folder
     done < <(find "$WINEPREFIX/drive_c/" -iname 'ZEMBA.INI')
     grep -q $'^Font=Web Hebrew Monospace\r$' "$1/ZEMBA.INI" ||
         fail "the default font was not recorded: $(grep Font= "$1/ZEMBA.INI")"
-    [[ " 0a $(hex "$1/ZEMBA.FAV") " == *" 0a ed e5 ec f9 0d 0a "* ]] ||
-        fail "the typed line is not in ZEMBA.FAV: $(hex "$1/ZEMBA.FAV")"
+    [[ " 0a $(file_hex "$1/ZEMBA.FAV") " == *" 0a ed e5 ec f9 0d 0a "* ]] ||
+        fail "the typed line is not in ZEMBA.FAV: $(file_hex "$1/ZEMBA.FAV")"
 }
 
 # ---------------------------------------------------------------- the portable zip
@@ -163,8 +163,8 @@ install "$setup"
 for name in ZEMBA.EXE uninstall.exe README.txt LICENSE.txt fonts/OFL.txt fonts/FONTLOG.txt; do
     [ -f "$inst/$name" ] || fail "$name is not installed in $inst"
 done
-cmp -s "$inst/ZEMBA.INI" "$work/ZEMBA.INI" || fail "the upgrade changed ZEMBA.INI: $(hex "$inst/ZEMBA.INI")"
-cmp -s "$inst/ZEMBA.FAV" "$work/ZEMBA.FAV" || fail "the upgrade changed ZEMBA.FAV: $(hex "$inst/ZEMBA.FAV")"
+cmp -s "$inst/ZEMBA.INI" "$work/ZEMBA.INI" || fail "the upgrade changed ZEMBA.INI: $(file_hex "$inst/ZEMBA.INI")"
+cmp -s "$inst/ZEMBA.FAV" "$work/ZEMBA.FAV" || fail "the upgrade changed ZEMBA.FAV: $(file_hex "$inst/ZEMBA.FAV")"
 windows_inst="$(windows_variable LOCALAPPDATA)\\Programs\\Zemba"
 for pair in "DisplayName=Zemba" "DisplayVersion=$version" "Publisher=$publisher" \
     "DisplayIcon=$windows_inst\\ZEMBA.EXE,0" "UninstallString=\"$windows_inst\\uninstall.exe\"" \

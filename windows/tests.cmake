@@ -11,35 +11,11 @@
 # build in Debian; the bidi code is ICU's on both systems, tested on Linux), the soak test and the fuzz corpora, which
 # exercise the same code as on Linux, and everything X11.
 
-add_library(zemba_test_support STATIC miniedit_check.cpp miniedit_check.h)
-target_link_libraries(zemba_test_support PUBLIC zemba_core)
-set_target_properties(zemba_test_support PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-
-add_executable(core_tests
-  core_keys_test.cpp
-  core_text_test.cpp
-  core_files_test.cpp
-  core_gaptext_test.cpp
-  core_miniedit_test.cpp
-  core_paste_test.cpp
-)
+add_executable(core_tests ${ZEMBA_CORE_TEST_SOURCES})
 target_link_libraries(core_tests PRIVATE zemba_test_support GTest::gtest_main)
 set_target_properties(core_tests PROPERTIES AUTOMOC OFF)
 
-add_executable(window_tests
-  widget_test_main.cpp
-  widget_support.h
-  controls.h
-  printers_test.cpp
-  accessibility_test.cpp
-  mainwindow_test.cpp
-  lineeditor_test.cpp
-  numberlabel_test.cpp
-  byteedit_test.cpp
-  commands_test.cpp
-  miniedit_test.cpp
-  controls_test.cpp
-)
+add_executable(window_tests ${ZEMBA_WINDOW_TEST_SOURCES})
 target_link_libraries(window_tests PRIVATE zemba_app Qt6::Test GTest::gtest)
 target_compile_definitions(window_tests PRIVATE ZEMBA_TEST_FONT_DIR="${ZEMBA_FONT_BUILD_DIR}")
 add_dependencies(window_tests zemba_fonts)

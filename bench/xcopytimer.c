@@ -179,6 +179,19 @@ static long ticks;
 
 /* User + system time, in microseconds, of everything the program started: the processes
  * alive under the timer with what they waited for, and those the timer has waited for. */
+/* The line /proc/NAME/stat read into `line`, and where its fields after the command's name
+   (which may hold spaces and brackets) begin: " S PPID ..."; NULL where there is none. */
+static const char* stat_fields(const char* name, char* line, size_t size) {
+    char path[300];
+    snprintf(path, sizeof path, "/proc/%s/stat", name);
+    FILE* f = fopen(path, "r");
+    if (!f) return NULL;
+    const size_t n = fread(line, 1, size - 1, f);
+    fclose(f);
+    line[n] = 0;
+    return strrchr(line, ')');
+}
+
 static long long cpu_of_children(void) {
     while (waitpid(-1, NULL, WNOHANG) > 0) {
     }
@@ -191,14 +204,8 @@ static long long cpu_of_children(void) {
     const pid_t self = getpid();
     for (struct dirent* d; (d = readdir(proc));) {
         if (d->d_name[0] < '0' || d->d_name[0] > '9') continue;
-        char path[300], line[1024];
-        snprintf(path, sizeof path, "/proc/%s/stat", d->d_name);
-        FILE* f = fopen(path, "r");
-        if (!f) continue;
-        const size_t n = fread(line, 1, sizeof line - 1, f);
-        fclose(f);
-        line[n] = 0;
-        const char* after = strrchr(line, ')');
+        char line[1024];
+        const char* after = stat_fields(d->d_name, line, sizeof line);
         if (!after) continue;
         char state = 0;
         int ppid = 0;
@@ -412,14 +419,8 @@ int main(int argc, char** argv) {
     /* What is left under the timer (a process still serving a copy) is ended. */
     DIR* proc = opendir("/proc");
     for (struct dirent* d; proc && (d = readdir(proc));) {
-        char path[300], line[512];
-        snprintf(path, sizeof path, "/proc/%s/stat", d->d_name);
-        FILE* f = fopen(path, "r");
-        if (!f) continue;
-        const size_t n = fread(line, 1, sizeof line - 1, f);
-        fclose(f);
-        line[n] = 0;
-        const char* after = strrchr(line, ')');
+        char line[512];
+        const char* after = stat_fields(d->d_name, line, sizeof line);
         int ppid = 0;
         if (after && sscanf(after + 2, "%*c %d", &ppid) == 1 && ppid == getpid())
             kill(atoi(d->d_name), SIGKILL);

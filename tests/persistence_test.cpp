@@ -514,6 +514,52 @@ TEST_F(FavouritesTest, TheOpenedListShowsThePhrasesAndPicksOne) {
     EXPECT_EQ(c->Favorites->phrase(2), "\xF9\xEC\xE5\xED");
 }
 
+// A long list: the keys move through it as through any list, a page at a time too, and a line
+// far down is chosen with the mouse where it shows.
+TEST_F(FavouritesTest, ALongListIsWalkedWithTheKeysAndTheMouse) {
+    const int n = 100000;
+    QByteArray many;
+    for (int i = 0; i < n; ++i) many += QByteArray::number(i) + "\r\n";
+    favourites = many;
+    TearDown();
+    SetUp();
+    ASSERT_EQ(c->Favorites->count(), n);
+    ByteComboBox* box = c->Favorites;
+    box->showPopup();
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    const int page = list->viewport()->height() / list->visualRect(list->currentIndex()).height();
+    ASSERT_GT(page, 2);
+    struct Step {
+        Qt::Key key;
+        int row;
+    };
+    for (const Step step : {Step{Qt::Key_Down, 1},
+                            {Qt::Key_End, n - 1},
+                            {Qt::Key_Up, n - 2},
+                            {Qt::Key_PageUp, n - 2 - (page - 1)},
+                            {Qt::Key_Home, 0},
+                            {Qt::Key_PageDown, page - 1}}) {
+        QTest::keyClick(list, step.key);
+        const QModelIndex now = list->currentIndex();
+        ASSERT_EQ(now.row(), step.row) << QTest::toString(step.key);
+        // The line is in sight, and the pointer there finds it.
+        const QRect at = list->visualRect(now);
+        EXPECT_TRUE(list->viewport()->rect().contains(at)) << QTest::toString(step.key);
+        EXPECT_EQ(list->indexAt(at.center()), now);
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(chooseByMouse(box, 76543));
+    EXPECT_EQ(box->phrase(box->currentIndex()), "76543");
+    // The list shortened under the view: what was past its end is gone from it.
+    box->setCurrentIndex(n - 1);
+    c->DeleteFavourite1->trigger();
+    box->showPopup();
+    list->scrollToBottom();
+    const QModelIndex last = list->indexAt(QPoint(1, list->viewport()->height() - 1));
+    EXPECT_EQ(last.row(), n - 2);
+}
+
 TEST_F(FavouritesTest, AddAndDelete) {
     setLine("\xE0\xE1", 0);
     c->Favorites->setCurrentIndex(1);

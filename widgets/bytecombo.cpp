@@ -4,13 +4,18 @@
 #include "accessible.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QEvent>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace zemba {
@@ -57,6 +62,207 @@ public:
         if (hint == SH_ComboBox_Popup) return 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+};
+
+// The drop-down's list: lines of one height, placed by arithmetic alone. A general list
+// keeps a position for every line it has laid out (8 bytes a phrase, on top of the phrases'
+// own 4), which for a file of millions of short phrases is many times the file; this one keeps
+// nothing per phrase. It scrolls a line at a time, as a drop-down list does.
+// It is a list view to the rest of the program and to assistive technology (which reads its
+// lines as a list's items), but none of the list view's own layout runs: every call that
+// would lay lines out or look up their places is answered here.
+class PhraseListView : public QListView {
+public:
+    explicit PhraseListView(QWidget* parent = nullptr) : QListView(parent) {
+        setSelectionMode(SingleSelection);
+        setEditTriggers(NoEditTriggers);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(ScrollPerItem);
+    }
+
+    void doItemsLayout() override { QAbstractItemView::doItemsLayout(); }
+
+    QRect visualRect(const QModelIndex& index) const override {
+        if (!isShown(index)) return {};
+        // A line far from the top is placed far outside, without overflowing.
+        const qint64 y = (qint64{index.row()} - top()) * rowHeight();
+        const qint64 far = std::numeric_limits<int>::max() / 2;
+        return {0, static_cast<int>(std::clamp(y, -far, far)), viewport()->width(), rowHeight()};
+    }
+
+    QModelIndex indexAt(const QPoint& point) const override {
+        if (!model() || point.y() < 0 || point.x() < 0 || point.x() >= viewport()->width())
+            return {};
+        const qint64 row = top() + point.y() / rowHeight();
+        return row < rows() ? model()->index(static_cast<int>(row), 0, rootIndex()) : QModelIndex();
+    }
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint) override {
+        if (!isShown(index)) return;
+        const int row = index.row();
+        const int shown = fullRows();
+        int first = top();
+        switch (hint) {
+        case EnsureVisible:
+            if (row < first)
+                first = row;
+            else if (row >= first + shown)
+                first = row - shown + 1;
+            break;
+        case PositionAtTop: first = row; break;
+        case PositionAtBottom: first = row - shown + 1; break;
+        case PositionAtCenter: first = row - (shown - 1) / 2; break;
+        }
+        verticalScrollBar()->setValue(first); // the bar keeps it within its range
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers) override {
+        const int count = rows();
+        if (count == 0) return {};
+        const QModelIndex current = currentIndex();
+        const int row = current.isValid() ? current.row() : -1;
+        const int page = std::max(1, fullRows() - 1);
+        int to = row;
+        switch (action) {
+        case MoveUp:
+        case MovePrevious: to = row < 0 ? 0 : row - 1; break;
+        case MoveDown:
+        case MoveNext: to = row + 1; break;
+        case MovePageUp: to = row - page; break;
+        case MovePageDown: to = row < 0 ? page : row + page; break;
+        case MoveHome: to = 0; break;
+        case MoveEnd: to = count - 1; break;
+        case MoveLeft:
+        case MoveRight: return current;
+        }
+        return model()->index(std::clamp(to, 0, count - 1), 0, rootIndex());
+    }
+
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override {
+        return static_cast<int>(
+            std::min<qint64>(std::numeric_limits<int>::max(), qint64{top()} * rowHeight()));
+    }
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override {
+        if (rows() == 0) return;
+        const QRect r = rect.normalized();
+        const int first = rowAtY(r.top());
+        const int last = rowAtY(r.bottom());
+        selectionModel()->select(QItemSelection(model()->index(first, 0, rootIndex()),
+                                                model()->index(last, 0, rootIndex())),
+                                 flags);
+    }
+
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override {
+        QRegion region;
+        const int first = top();
+        const int last = first + fullRows(); // the line cut at the bottom too
+        for (const QItemSelectionRange& range : selection) {
+            if (range.parent() != rootIndex()) continue;
+            const int from = std::max(range.top(), first);
+            const int to = std::min(range.bottom(), last);
+            if (from <= to)
+                region += visualRect(model()->index(from, 0, rootIndex()))
+                              .united(visualRect(model()->index(to, 0, rootIndex())));
+        }
+        return region;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(viewport());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QRect area = event->rect();
+        const int first = rowAtY(area.top());
+        const int last = std::min(rows() - 1, rowAtY(area.bottom()));
+        const QModelIndex current = currentIndex();
+        const bool focus = hasFocus() || viewport()->hasFocus();
+        for (int row = first; row <= last && row >= 0; ++row) {
+            const QModelIndex index = model()->index(row, 0, rootIndex());
+            QStyleOptionViewItem item = option;
+            item.rect = visualRect(index);
+            if (selectionModel()->isSelected(index)) item.state |= QStyle::State_Selected;
+            if (focus && index == current) item.state |= QStyle::State_HasFocus;
+            itemDelegateForIndex(index)->paint(&painter, item, index);
+        }
+    }
+
+    void scrollContentsBy(int, int dy) override {
+        if (dy != 0) viewport()->update();
+    }
+
+    void updateGeometries() override {
+        height_ = 0;
+        QScrollBar* bar = verticalScrollBar();
+        const int shown = fullRows();
+        bar->setRange(0, std::max(0, rows() - shown));
+        bar->setPageStep(shown);
+        bar->setSingleStep(1);
+        QAbstractItemView::updateGeometries();
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QAbstractItemView::resizeEvent(event); // which places the bar anew
+    }
+    void rowsInserted(const QModelIndex& parent, int start, int end) override {
+        QAbstractItemView::rowsInserted(parent, start, end);
+        scheduleDelayedItemsLayout();
+    }
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override {
+        QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+        scheduleDelayedItemsLayout();
+    }
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles) override {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    }
+
+    // A line's place among the list's items, for assistive technology, is its row.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (QAccessible::isActive() && current.isValid() && hasFocus())
+            tell(QAccessible::Focus, current);
+        QAbstractItemView::currentChanged(current, previous);
+    }
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override {
+        if (QAccessible::isActive()) {
+            tell(QAccessible::SelectionAdd, selected.indexes().value(0));
+            tell(QAccessible::SelectionRemove, deselected.indexes().value(0));
+        }
+        QAbstractItemView::selectionChanged(selected, deselected);
+    }
+
+private:
+    void tell(QAccessible::Event type, const QModelIndex& index) {
+        if (!index.isValid()) return;
+        QAccessibleEvent event(this, type);
+        event.setChild(index.row());
+        QAccessible::updateAccessibility(&event);
+    }
+    int rows() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+    int top() const { return verticalScrollBar()->value(); }
+    bool isShown(const QModelIndex& index) const {
+        return index.isValid() && index.parent() == rootIndex() && index.row() < rows();
+    }
+    // The first line's height, which every line has.
+    int rowHeight() const {
+        if (height_ == 0) {
+            int h = 0;
+            if (rows() > 0) h = sizeHintForIndex(model()->index(0, 0, rootIndex())).height();
+            height_ = std::max(1, h > 0 ? h : fontMetrics().height());
+        }
+        return height_;
+    }
+    int fullRows() const { return std::max(1, viewport()->height() / rowHeight()); }
+    int rowAtY(int y) const {
+        const qint64 row = top() + qint64{std::max(0, y)} / rowHeight();
+        return static_cast<int>(std::min<qint64>(row, std::max(0, rows() - 1)));
+    }
+
+    mutable int height_ = 0;
 };
 
 } // namespace
@@ -121,16 +327,12 @@ ByteComboBox::ByteComboBox(QWidget* parent) : QComboBox(parent), phrases_(new Ph
     auto* style = new DropDownStyle;
     style->setParent(this);
     setStyle(style);
+    setView(new PhraseListView);
     setModel(phrases_);
     setItemDelegate(new PhraseDelegate(this));
-    // Every line of the list is as high as the first, the box's size does not depend on the
-    // phrases, and the list lays its lines out a batch at a time while the program waits for
-    // input: a long list costs little until its lines are shown.
+    // The box's size does not depend on the phrases: a long list costs nothing until its
+    // lines are shown, and then only the lines shown.
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    if (auto* list = qobject_cast<QListView*>(view())) {
-        list->setUniformItemSizes(true);
-        list->setLayoutMode(QListView::Batched);
-    }
     glyphs_.setFont(font());
 }
 

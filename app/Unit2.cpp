@@ -918,14 +918,17 @@ void THMain::AddtoFavourites1Click() {
                 .arg(kPhraseFileLimit >> 20)
                 .toStdString());
     const int selected = ui_->Favorites->currentIndex();
+    favourites_.listChanging(ui_->Favorites->phraseRun());
     ui_->Favorites->addPhrase(phrase);
     ui_->Favorites->setCurrentIndex(selected);
     AutosaveFavourites();
 }
 
 void THMain::DeleteFavourite1Click() {
-    if (const int selected = ui_->Favorites->currentIndex(); selected >= 0)
+    if (const int selected = ui_->Favorites->currentIndex(); selected >= 0) {
+        favourites_.listChanging(ui_->Favorites->phraseRun());
         ui_->Favorites->removeItem(selected);
+    }
     ui_->Favorites->setCurrentIndex(ui_->Favorites->count() > 0 ? 0 : -1);
     AutosaveFavourites();
 }

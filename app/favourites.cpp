@@ -3,31 +3,21 @@
 
 #include "filestore.h"
 
-#include <string_view>
-
 namespace zemba {
-
-namespace {
-
-std::string_view viewOf(const QByteArray& bytes) {
-    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-} // namespace
 
 PhraseRun FavouritesFile::load(QString& warning) {
     warning.clear();
     if (path_.isEmpty()) return {};
     stamp_ = fileStamp(path_);
-    const FileRead file = readRegularFile(path_, kPhrasesReadLimit);
+    FileBytes file = readRegularFileBytes(path_, kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return {};
     if (file.status != ReadStatus::Read) {
         kept_ = QStringLiteral("it could not be read at start-up");
         throw FileError(QStringLiteral("Cannot open file ") + shownPath(path_) +
                         whyNotRead(file.status, kPhrasesReadLimit));
     }
-    PhraseRun phrases = loadPhraseRun(viewOf(file.content));
-    base_ = file.content;
+    PhraseRun phrases = takePhraseRun(std::move(file.content));
+    base_.reset();
     // Lines ended by LF or CR alone grow by a byte each when the list writes them: a file
     // that would then pass the limit is shown, and kept as it is.
     if (phrases.fileSize() > kPhraseFileLimit) {
@@ -58,7 +48,7 @@ PhraseRun FavouritesFile::load(QString& warning) {
 void FavouritesFile::mergeWithFile(PhraseRun& list) {
     const FileStamp now = fileStamp(path_);
     if (now == stamp_ || !now.exists) return;
-    const FileRead file = readRegularFile(path_, kPhrasesReadLimit);
+    FileBytes file = readRegularFileBytes(path_, kPhrasesReadLimit);
     if (file.status == ReadStatus::Missing) return;
     const auto refuse = [this](const QString& why) {
         throw FileError(QStringLiteral("Cannot create file ") + shownPath(path_) + why +
@@ -66,16 +56,16 @@ void FavouritesFile::mergeWithFile(PhraseRun& list) {
                                        "as it is"));
     };
     if (file.status != ReadStatus::Read) refuse(whyNotRead(file.status, kPhrasesReadLimit));
-    const PhraseRun theirs = loadPhraseRun(viewOf(file.content));
+    PhraseRun theirs = takePhraseRun(std::move(file.content));
     if (theirs.leftOut > 0) refuse(QStringLiteral(": it holds lines longer than the list takes"));
-    PhraseRun merged = mergePhrases(loadPhraseRun(viewOf(base_)), list, theirs);
+    PhraseRun merged = mergePhrases(base_ ? *base_ : list, list, theirs);
     if (merged.fileSize() > kPhraseFileLimit)
         refuse(QStringLiteral(": with the phrases added here it would be larger than %1 MB")
                    .arg(kPhraseFileLimit >> 20));
     // The list holds what the file holds now, and this Zemba's changes since: the file is
     // what the next merge starts from, even if the write below fails.
     list = std::move(merged);
-    base_ = file.content;
+    base_ = std::move(theirs);
     stamp_ = now;
 }
 
@@ -91,8 +81,12 @@ void FavouritesFile::save(PhraseRun& list) {
         throw FileError(QStringLiteral("Cannot create file ") + shownPath(path_) +
                         wouldPassReadLimit(kPhrasesReadLimit));
     saveFile(path_, written, {"Cannot create file %1", "Stream write error"});
-    base_ = written;
+    base_.reset(); // the file holds the list
     stamp_ = fileStamp(path_);
+}
+
+void FavouritesFile::listChanging(const PhraseRun& list) {
+    if (!base_) base_ = list;
 }
 
 } // namespace zemba

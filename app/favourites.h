@@ -7,9 +7,9 @@
 #include "core/phrasefile.h"
 #include "platform.h"
 
-#include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace zemba {
@@ -35,6 +35,12 @@ public:
     // the write hold the file's lock. Throws FileError, with the file as it was.
     void save(PhraseRun& list);
 
+    // To be called with the list as it stands before each change the user makes to it. The
+    // first change since the file was last read or written keeps the list as it was then,
+    // which the next save's merge starts from; until then that is the list itself, and no
+    // second copy of the phrases is kept.
+    void listChanging(const PhraseRun& list);
+
 private:
     // `list` merged with the file as it is now, when another Zemba has saved it since.
     void mergeWithFile(PhraseRun& list);
@@ -43,9 +49,10 @@ private:
     // Why the file is kept as it is; empty while it may be saved. A file that could not be
     // read in full at start-up is never written over.
     QString kept_;
-    // The file as this Zemba last read or wrote it (or merged with), and its stamp then: a
+    // The phrases of the file as this Zemba last read or wrote it (or merged with), when the
+    // list has changed since; none while the list is still that. The file's stamp then: a
     // file that changed since was saved by another Zemba, and is merged with.
-    QByteArray base_;
+    std::optional<PhraseRun> base_;
     FileStamp stamp_;
 };
 

@@ -2,54 +2,72 @@
 #include "phrasefile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace zemba {
 
 namespace {
 
-// Calls `line` with each line of the file, in order; the file holds no NUL byte.
+// Calls `line` with each line of the file, in order; the file holds no NUL byte. The next CR
+// and the next LF are each looked for once, with the library's fast search, so that a file
+// of CR-ended lines costs no more than one of CR LF.
 template <class F> void forEachLine(std::string_view content, F&& line) {
     const char* p = content.data();
     const char* const end = p + content.size();
+    const auto find = [end](const char* from, char c) {
+        const void* at = std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return at ? static_cast<const char*>(at) : end;
+    };
+    const char* cr = p == end ? end : find(p, '\r');
+    const char* lf = p == end ? end : find(p, '\n');
     while (p != end) {
-        const char* const start = p;
-        while (p != end && *p != '\r' && *p != '\n') ++p;
-        line(std::string_view(start, static_cast<std::size_t>(p - start)));
+        if (cr < p) cr = find(p, '\r');
+        if (lf < p) lf = find(p, '\n');
+        const char* const stop = std::min(cr, lf);
+        line(std::string_view(p, static_cast<std::size_t>(stop - p)));
+        p = stop;
         if (p != end && *p == '\r') ++p;
         if (p != end && *p == '\n') ++p;
     }
 }
 
-// The file without its NUL bytes; a copy only when it holds any.
-template <class F> void withoutNuls(std::string_view content, F&& read) {
-    if (content.find('\0') == std::string_view::npos) return read(content);
-    std::string kept(content);
-    kept.erase(std::remove(kept.begin(), kept.end(), '\0'), kept.end());
-    read(std::string_view(kept));
-}
-
 } // namespace
 
-PhraseRun loadPhraseRun(std::string_view content) {
+PhraseRun takePhraseRun(std::string&& content) {
     PhraseRun run;
+    // A NUL byte is left out where it stands.
+    if (content.find('\0') != std::string::npos)
+        content.erase(std::remove(content.begin(), content.end(), '\0'), content.end());
+    // Sized once: a file of many short lines would otherwise be copied as the list grows.
+    std::size_t lines = 0;
+    forEachLine(content, [&](std::string_view) { ++lines; });
+    run.ends.reserve(lines);
+    // Each phrase moves down over the line ends before it: it is written no further on than
+    // where it is read from, so what is still to be read is untouched.
+    char* const out = content.data();
+    std::size_t size = 0;
     std::size_t number = 0;
-    withoutNuls(content, [&](std::string_view text) {
-        // Sized once: a file of many short lines would otherwise be copied as the lists grow.
-        std::size_t lines = 0;
-        forEachLine(text, [&](std::string_view) { ++lines; });
-        run.bytes.reserve(text.size());
-        run.ends.reserve(lines);
-        forEachLine(text, [&](std::string_view line) {
-            ++number;
-            if (line.size() <= kPhraseLimit) {
-                run.append(line);
-            } else if (run.leftOut++ == 0) {
-                run.firstLeftOut = number;
-            }
-        });
+    forEachLine(content, [&](std::string_view line) {
+        ++number;
+        if (line.size() <= kPhraseLimit) {
+            std::memmove(out + size, line.data(), line.size());
+            size += line.size();
+            run.ends.push_back(static_cast<std::uint32_t>(size));
+        } else if (run.leftOut++ == 0) {
+            run.firstLeftOut = number;
+        }
     });
+    content.resize(size);
+    // The room the line ends took is given back when it is most of the file (many short
+    // lines): the copy is then small beside what is freed.
+    if (content.size() < content.capacity() / 2) content.shrink_to_fit();
+    run.bytes = std::move(content);
     return run;
+}
+
+PhraseRun loadPhraseRun(std::string_view content) {
+    return takePhraseRun(std::string(content));
 }
 
 std::string writePhrases(const PhraseRun& phrases) {

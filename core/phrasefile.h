@@ -51,6 +51,9 @@ struct PhraseRun {
     }
 };
 PhraseRun loadPhraseRun(std::string_view content);
+// The same, taking the file's bytes: the phrases are put together in the buffer they were read
+// into, so a file being loaded is not held twice.
+PhraseRun takePhraseRun(std::string&& content);
 
 // Each phrase followed by CR LF.
 std::string writePhrases(const PhraseRun& phrases);

@@ -93,6 +93,14 @@ struct FileRead {
 // counts as Missing. A link in a folder that other users may change is not followed.
 FileRead readRegularFile(const QString& path, qint64 limit);
 
+// The same, into a standard string: the favourites are taken apart in the buffer they are read
+// into.
+struct FileBytes {
+    ReadStatus status = ReadStatus::Missing;
+    std::string content;
+};
+FileBytes readRegularFileBytes(const QString& path, qint64 limit);
+
 // Saves `content` as the file at `path` in one step: a new file is written beside the real file
 // (a link followed, unless it lies in a folder that other users may change) and moved into
 // place, so a failed save leaves the old file whole. A file replaced keeps its mode; a new one

@@ -314,57 +314,71 @@ FileStamp fileStamp(const QString& path) {
             static_cast<qint64>(st.st_ino)};
 }
 
-FileRead readRegularFile(const QString& path, qint64 limit) {
+namespace {
+
+// The file read into `content` (a QByteArray or a standard string).
+template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, Buffer& content) {
     const QByteArray name = QFile::encodeName(path);
     // In a folder that other users may change the file is opened only as itself.
     struct stat link {};
     const bool noFollow = othersMayChange(folderOf(name.toStdString()));
     if (noFollow && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-        return {ReadStatus::LinkRefused, {}};
-    if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
+        return ReadStatus::LinkRefused;
+    if (const auto refused = refusedUnopened(fileKind(path))) return *refused;
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
                                                 (noFollow ? O_NOFOLLOW : 0));
-    if (fd < 0 && errno == ELOOP && noFollow) return {ReadStatus::LinkRefused, {}};
-    if (fd < 0) return {errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed, {}};
-    FileRead result{ReadStatus::Read, {}};
+    if (fd < 0 && errno == ELOOP && noFollow) return ReadStatus::LinkRefused;
+    if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+    ReadStatus status = ReadStatus::Read;
     struct stat st {};
     // The path may have been changed between the look and the open.
     if (::fstat(fd, &st) != 0) {
-        result.status = ReadStatus::Failed;
+        status = ReadStatus::Failed;
     } else if (!S_ISREG(st.st_mode)) {
-        result.status = S_ISDIR(st.st_mode) ? ReadStatus::Missing : ReadStatus::NotRegular;
+        status = S_ISDIR(st.st_mode) ? ReadStatus::Missing : ReadStatus::NotRegular;
     } else if (st.st_size > limit) {
-        result.status = ReadStatus::TooLarge;
+        status = ReadStatus::TooLarge;
     } else {
         // The size may grow while it is read: at most one byte past the limit is taken.
-        QByteArray content(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+        content.resize(static_cast<qsizetype>(st.st_size) + 1);
         qint64 have = 0;
         for (;;) {
-            if (have == content.size()) {
+            const auto size = static_cast<qint64>(content.size());
+            if (have == size) {
                 if (have > limit) break;
-                content.resize(std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096)));
+                content.resize(static_cast<qsizetype>(
+                    std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096))));
             }
             const ssize_t n =
-                ::read(fd, content.data() + have, static_cast<size_t>(content.size() - have));
+                ::read(fd, content.data() + have,
+                       static_cast<size_t>(static_cast<qint64>(content.size()) - have));
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
-                result.status = ReadStatus::Failed;
+                status = ReadStatus::Failed;
                 break;
             }
             if (n == 0) break;
             have += n;
         }
-        if (result.status == ReadStatus::Read) {
-            if (have > limit) {
-                result.status = ReadStatus::TooLarge;
-            } else {
-                content.truncate(static_cast<qsizetype>(have));
-                result.content = std::move(content);
-            }
-        }
+        if (status == ReadStatus::Read && have > limit) status = ReadStatus::TooLarge;
+        content.resize(status == ReadStatus::Read ? static_cast<qsizetype>(have) : 0);
     }
     ::close(fd);
-    return result;
+    return status;
+}
+
+} // namespace
+
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    FileRead file;
+    file.status = readInto(path, limit, file.content);
+    return file;
+}
+
+FileBytes readRegularFileBytes(const QString& path, qint64 limit) {
+    FileBytes file;
+    file.status = readInto(path, limit, file.content);
+    return file;
 }
 
 namespace {

@@ -61,15 +61,52 @@ FileStamp fileStamp(const QString& path) {
             info.metadataChangeTime().toMSecsSinceEpoch(), 0};
 }
 
-FileRead readRegularFile(const QString& path, qint64 limit) {
-    if (const auto refused = refusedUnopened(fileKind(path))) return {*refused, {}};
+namespace {
+
+// The file read into `content` (a QByteArray or a standard string).
+template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, Buffer& content) {
+    if (const auto refused = refusedUnopened(fileKind(path))) return *refused;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {ReadStatus::Failed, {}};
-    if (file.size() > limit) return {ReadStatus::TooLarge, {}};
-    QByteArray content = file.read(limit + 1);
-    if (file.error() != QFileDevice::NoError) return {ReadStatus::Failed, {}};
-    if (content.size() > limit) return {ReadStatus::TooLarge, {}};
-    return {ReadStatus::Read, content};
+    if (!file.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
+    if (file.size() > limit) return ReadStatus::TooLarge;
+    // The size may grow while it is read: at most one byte past the limit is taken.
+    content.resize(static_cast<qsizetype>(std::min(file.size(), limit) + 1));
+    qint64 have = 0;
+    for (;;) {
+        if (have == static_cast<qint64>(content.size())) {
+            if (have > limit) break;
+            content.resize(static_cast<qsizetype>(
+                std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096))));
+        }
+        const qint64 n =
+            file.read(content.data() + have, static_cast<qint64>(content.size()) - have);
+        if (n < 0) {
+            content.resize(0);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        have += n;
+    }
+    if (have > limit) {
+        content.resize(0);
+        return ReadStatus::TooLarge;
+    }
+    content.resize(static_cast<qsizetype>(have));
+    return ReadStatus::Read;
+}
+
+} // namespace
+
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    FileRead file;
+    file.status = readInto(path, limit, file.content);
+    return file;
+}
+
+FileBytes readRegularFileBytes(const QString& path, qint64 limit) {
+    FileBytes file;
+    file.status = readInto(path, limit, file.content);
+    return file;
 }
 
 SaveStatus replaceFile(const QString& path, const QByteArray& content) {

@@ -45,6 +45,12 @@ namespace zemba {
 
 namespace {
 
+// Where the program's options and favourites are, by the program's own path.
+FileLocations programFiles() {
+    return deriveFileLocations(
+        QDir::toNativeSeparators(QCoreApplication::applicationFilePath()).toStdString());
+}
+
 // A name longer than the chooser is shown from its start, all of it selected, so the family
 // can be read and typing replaces it.
 void showNameFromStart(QComboBox* chooser) {
@@ -110,6 +116,9 @@ ReadingTable chartTable(const std::vector<KeyRow>& keyRows) {
 // ------------------------------------------------------------------------ construction
 
 THMain::THMain(QWidget* parent) : QMainWindow(parent), ui_(std::make_unique<Ui::THMain>()) {
+    // A long list of phrases is read while the window is made.
+    favouritesAhead_.path = placeFile(QString::fromStdString(programFiles().favourites));
+    favouritesAhead_.read = std::async(std::launch::async, readFavourites, favouritesAhead_.path);
     ui_->setupUi(this);
     applyFormMetrics(this);
     // The favourites' strip has the system's window colour, not the client area's.
@@ -287,7 +296,7 @@ void THMain::FormCreate() {
         setSlotText(ui_->Crlf, "\r\n");
 
         ui_->me->setText(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
-        const FileLocations files = deriveFileLocations(ui_->me->text().toStdString());
+        const FileLocations files = programFiles();
         ui_->fhand->setText(placeFile(QString::fromStdString(files.favourites)));
         ui_->IniFile->setText(placeFile(QString::fromStdString(files.options)));
         const ConfigFolder folder = configFolder();
@@ -862,7 +871,12 @@ void THMain::JustifyLength1Click() {
 void THMain::LoadFavourites() {
     favourites_ = FavouritesFile(favouritesPath());
     QString warning;
-    ui_->Favorites->setPhrases(favourites_.load(warning));
+    // The read begun at start-up, if it was of this file.
+    FavouritesRead read = favouritesAhead_.read.valid() && favouritesAhead_.path == favouritesPath()
+                              ? favouritesAhead_.read.get()
+                              : readFavourites(favouritesPath());
+    favouritesAhead_ = {};
+    ui_->Favorites->setPhrases(favourites_.load(std::move(read), warning));
     if (!warning.isEmpty()) reportError(warning);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QMainWindow>
 
+#include <future>
 #include <memory>
 
 class QAction;
@@ -150,6 +151,12 @@ private:
     bool LastKeyHebrew = false;
     // The favourites file, read at start-up and saved as the list changes.
     FavouritesFile favourites_;
+    // The favourites' read, begun on a thread of its own as the window is made, and the file
+    // it reads.
+    struct {
+        QString path;
+        std::future<FavouritesRead> read;
+    } favouritesAhead_;
     // True while every change of the line has been corrected: then only the bytes beside a
     // change need correcting.
     bool lineCorrected_ = false;

@@ -5,18 +5,31 @@
 
 namespace zemba {
 
+FavouritesRead readFavourites(const QString& path) {
+    FavouritesRead read;
+    if (path.isEmpty()) return read;
+    read.stamp = fileStamp(path);
+    FileBytes file = readRegularFileBytes(path, kPhrasesReadLimit);
+    read.status = file.status;
+    if (file.status == ReadStatus::Read) read.phrases = takePhraseRun(std::move(file.content));
+    return read;
+}
+
 PhraseRun FavouritesFile::load(QString& warning) {
+    return load(readFavourites(path_), warning);
+}
+
+PhraseRun FavouritesFile::load(FavouritesRead&& read, QString& warning) {
     warning.clear();
     if (path_.isEmpty()) return {};
-    stamp_ = fileStamp(path_);
-    FileBytes file = readRegularFileBytes(path_, kPhrasesReadLimit);
-    if (file.status == ReadStatus::Missing) return {};
-    if (file.status != ReadStatus::Read) {
+    stamp_ = read.stamp;
+    if (read.status == ReadStatus::Missing) return {};
+    if (read.status != ReadStatus::Read) {
         kept_ = QStringLiteral("it could not be read at start-up");
         throw FileError(QStringLiteral("Cannot open file ") + shownPath(path_) +
-                        whyNotRead(file.status, kPhrasesReadLimit));
+                        whyNotRead(read.status, kPhrasesReadLimit));
     }
-    PhraseRun phrases = takePhraseRun(std::move(file.content));
+    PhraseRun phrases = std::move(read.phrases);
     base_.reset();
     // Lines ended by LF or CR alone grow by a byte each when the list writes them: a file
     // that would then pass the limit is shown, and kept as it is.

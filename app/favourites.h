@@ -14,6 +14,15 @@
 
 namespace zemba {
 
+// What a read of the favourites file found, before anything is said of it. It touches nothing
+// but the file, so that it may be made on a thread of its own while the window is being made.
+struct FavouritesRead {
+    FileStamp stamp;
+    ReadStatus status = ReadStatus::Missing;
+    PhraseRun phrases;
+};
+FavouritesRead readFavourites(const QString& path);
+
 class FavouritesFile {
 public:
     // No file: nothing is read or saved.
@@ -27,6 +36,8 @@ public:
     // the list, a file too large to write back). Throws FileError for a file that cannot be
     // read; such a file is never written over.
     PhraseRun load(QString& warning);
+    // The same, from a read of this file made earlier.
+    PhraseRun load(FavouritesRead&& read, QString& warning);
 
     // Saves `list`, the phrases as this Zemba shows them. Another Zemba may have saved the
     // file since this one last read or wrote it: `list` is first merged with what the file

@@ -55,6 +55,10 @@ public:
 
     // The texts are kept in a form that edits cheaply; these build copies of them.
     std::string logical() const { return text_.str(); }
+    // The logical text in place, without a copy: its bytes are brought together in one piece
+    // (which moves at most the bytes on one side of the place of the latest edit). The view
+    // holds until the next change.
+    std::string_view logicalInPlace() { return {text_.contiguous(0, text_.size()), text_.size()}; }
     std::string view() const { return view(0, viewSize()); }
     // `count` bytes of the view text from `from`, as many as there are.
     std::string view(std::size_t from, std::size_t count) const;

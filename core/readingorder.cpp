@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <initializer_list>
 #include <memory>
+#include <thread>
 
 namespace zemba {
 
@@ -303,11 +305,15 @@ namespace {
 // UTF-8 is handed on in pieces of about this size, so that a long line is not held twice.
 constexpr std::size_t kPiece = std::size_t{64} << 10;
 
+// Gathers the UTF-8 and hands it to `out` in pieces; or, made with a string, writes it
+// straight into that.
 class PieceWriter {
 public:
-    explicit PieceWriter(const std::function<void(std::string_view)>& out) : out_(out) {
+    explicit PieceWriter(const std::function<void(std::string_view)>& out)
+        : out_(&out), buffer_(own_) {
         buffer_.reserve(2 * kPiece);
     }
+    explicit PieceWriter(std::string& into) : buffer_(into) {}
     PieceWriter(const PieceWriter&) = delete;
     PieceWriter& operator=(const PieceWriter&) = delete;
 
@@ -326,13 +332,15 @@ public:
         if (buffer_.size() >= kPiece) flush();
     }
     void flush() {
-        if (!buffer_.empty()) out_(buffer_);
+        if (!out_) return;
+        if (!buffer_.empty()) (*out_)(buffer_);
         buffer_.clear();
     }
 
 private:
-    const std::function<void(std::string_view)>& out_;
-    std::string buffer_;
+    const std::function<void(std::string_view)>* out_ = nullptr;
+    std::string own_;
+    std::string& buffer_;
 };
 
 // What a byte is to the direct reading of a line: the bits of the bytes of a line together
@@ -379,9 +387,9 @@ void readPlainHebrew(std::string_view line, PieceWriter& out) {
 
 } // namespace
 
-void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
-                            const std::function<void(std::string_view)>& out) {
-    PieceWriter writer(out);
+namespace {
+
+void readReversedLines(std::string_view text, std::string_view lineEnd, PieceWriter& writer) {
     const std::size_t n = text.size();
     for (std::size_t start = 0;;) {
         // To the end of the line, noting what kinds of byte it holds.
@@ -395,14 +403,72 @@ void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
         const std::string_view line = text.substr(start, i - start);
         if (kinds == kLetter)
             readPlainHebrew(line, writer);
-        else
+        else if (!line.empty() || i == n)
             writer.put(toUtf8(readingOrderOf(reverseText(line))));
         if (i == n) break;
         writer.put(lineEnd);
         if (text[i] == '\r' && i + 1 < n && text[i + 1] == '\n') ++i; // CR LF
         start = i + 1;
+        if (start == n) break; // a final break opens no line
     }
-    writer.flush();
+}
+
+// A long text is read a block of lines at a time, on as many threads as the machine has
+// cores: its lines are read each on its own. A block ends after a line break, never between
+// the CR and the LF of one.
+constexpr std::size_t kBlock = std::size_t{64} << 10;
+
+std::size_t blockEnd(std::string_view text, std::size_t from) {
+    std::size_t i = std::min(text.size(), from + kBlock);
+    while (i < text.size() && kByteKinds[static_cast<unsigned char>(text[i])] != kBreak) ++i;
+    if (i == text.size()) return i;
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    return i + 1;
+}
+
+} // namespace
+
+void reversedLinesToUnicode(std::string_view text, std::string_view lineEnd,
+                            const std::function<void(std::string_view)>& out) {
+    const unsigned threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
+    if (threads == 1 || text.size() <= kBlock) {
+        PieceWriter writer(out);
+        readReversedLines(text, lineEnd, writer);
+        writer.flush();
+        return;
+    }
+    // Rounds of two blocks a thread, each round's output handed on before the next is read:
+    // what is held besides the output is a round's.
+    std::vector<std::string_view> blocks;
+    std::vector<std::string> read;
+    for (std::size_t start = 0; start < text.size();) {
+        blocks.clear();
+        while (start < text.size() && blocks.size() < 2 * std::size_t{threads}) {
+            const std::size_t end = blockEnd(text, start);
+            blocks.push_back(text.substr(start, end - start));
+            start = end;
+        }
+        // Hebrew takes two bytes a letter in UTF-8: room made here, once, and not by each
+        // thread as its output grows.
+        read.resize(blocks.size());
+        for (std::size_t b = 0; b < blocks.size(); ++b) read[b].reserve(2 * blocks[b].size() + 64);
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t b; (b = next++) < blocks.size();) {
+                PieceWriter writer(read[b]);
+                readReversedLines(blocks[b], lineEnd, writer);
+            }
+        };
+        std::vector<std::thread> helpers;
+        for (unsigned t = 1; t < std::min<std::size_t>(threads, blocks.size()); ++t)
+            helpers.emplace_back(work);
+        work();
+        for (auto& h : helpers) h.join();
+        for (std::string& piece : read) {
+            if (!piece.empty()) out(piece);
+            piece.clear();
+        }
+    }
 }
 
 std::string reversedLinesToUnicode(std::string_view text, std::string_view lineEnd) {

@@ -174,17 +174,17 @@ void Ttwind::CopyAllClick() {
 }
 
 void Ttwind::CopyRevClick() {
-    const QByteArray logical = QByteArray::fromStdString(EngMemo.logical());
-    putBytesOnClipboard(logical);
+    const std::string_view logical = EngMemo.logicalInPlace();
+    putBytesOnClipboard(QByteArray(logical.data(), static_cast<qsizetype>(logical.size())));
 }
 
 void Ttwind::CopyUnicodeClick() {
-    // The reading built straight into the bytes handed over, and the logical text's copy let
-    // go before the view's is made: a large Hebrew text is held about three times over (its
-    // UTF-8 takes two bytes a letter), never more than the UTF-8 and one copy.
+    // The reading built straight into the bytes handed over, from the logical text where it
+    // is kept: a large Hebrew text is held about three times over (its UTF-8 takes two bytes
+    // a letter), the text, its UTF-8 and then the view's copy.
     QByteArray utf8;
     {
-        const std::string logical = EngMemo.logical();
+        const std::string_view logical = EngMemo.logicalInPlace();
         // Hebrew takes two bytes a letter; the room not written to costs no memory.
         utf8.reserve(static_cast<qsizetype>(logical.size() * 2 + 64));
         reversedLinesToUnicode(logical, kUnicodeLineEnd, [&utf8](std::string_view piece) {

@@ -7,12 +7,14 @@
 #include "errorreport.h"
 #include "miniedithost.h"
 #include "ui_Expand.h"
+#include "wait.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 
 #include <algorithm>
+#include <atomic>
 
 namespace zemba {
 
@@ -155,6 +157,11 @@ void Ttwind::PasteClick() {
 namespace {
 
 // The view text as bytes to hand over, built in pieces: never held twice.
+// A text this long, or longer, is read for Copy Unicode on a thread of its own while the window
+// waits: lines with numbers or Latin words take the full reading (some tens of microseconds a
+// line on one core), and the window is not to stand still for more than a moment.
+constexpr std::size_t kReadWhileWaiting = std::size_t{256} << 10;
+
 QByteArray shownBytes(const MiniEditModel& model) {
     QByteArray shown;
     const std::size_t size = model.viewSize();
@@ -187,9 +194,23 @@ void Ttwind::CopyUnicodeClick() {
         const std::string_view logical = EngMemo.logicalInPlace();
         // Hebrew takes two bytes a letter; the room not written to costs no memory.
         utf8.reserve(static_cast<qsizetype>(logical.size() * 2 + 64));
-        reversedLinesToUnicode(logical, kUnicodeLineEnd, [&utf8](std::string_view piece) {
-            utf8.append(piece.data(), static_cast<qsizetype>(piece.size()));
-        });
+        std::atomic<bool> cancelled{false};
+        const auto read = [&] {
+            struct Cancelled {};
+            try {
+                reversedLinesToUnicode(logical, kUnicodeLineEnd, [&](std::string_view piece) {
+                    if (cancelled) throw Cancelled{};
+                    utf8.append(piece.data(), static_cast<qsizetype>(piece.size()));
+                });
+            } catch (const Cancelled&) {
+            }
+        };
+        // A long text is read while the window waits, Escape cancelling the copy; nothing can
+        // change the text meanwhile.
+        if (logical.size() < kReadWhileWaiting)
+            read();
+        else if (!waitFor(read, [&cancelled] { cancelled = true; }))
+            return;
     }
     // 8-bit programs get what Copy All gives: the lines as shown.
     putUnicodeOnClipboard(shownBytes(EngMemo), utf8);

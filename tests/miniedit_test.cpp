@@ -3,7 +3,9 @@
 
 #include "accessible.h"
 #include "clipboard.h"
+#include "core/readingorder.h"
 #include "miniedit/Expand.h"
+#include "wait.h"
 
 #include "dialogs/Unit4.h"
 
@@ -13,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 
 #include <functional>
 
@@ -192,6 +195,32 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8("שלום 12"));
     mc->PasteFav->click();
     EXPECT_EQ(logical(), "\xF9\xEC\xE5\xED 12");
+}
+
+// A long text is read for Copy Unicode while the window waits: meanwhile a command that does
+// not come from input (a screen reader's press) is not run, and Escape cancels the copy; let
+// be, the copy is the text's reading as ever.
+TEST_F(MiniEditTest, ALongCopyUnicodeWaitsAndEscapeCancelsIt) {
+    expand();
+    std::string text;
+    while (text.size() < (std::size_t{4} << 20))
+        text += "!\xED\xE5\xEC\xF2 ,cba 321 \xED\xE5\xEC\xF9 \xED\xE5\xEC\xF9\r\n";
+    m->setLogicalText(text);
+    QGuiApplication::clipboard()->setText(u"before"_s);
+    bool waited = false;
+    QTimer::singleShot(0, m, [&] {
+        waited = waiting();
+        mc->Clear->click();
+        QTest::keyClick(mc->HebMemo, Qt::Key_Escape);
+    });
+    mc->CopyUnicode->trigger();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
+    EXPECT_EQ(logical(), text); // Clear was not run
+
+    mc->CopyUnicode->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+              reversedLinesToUnicode(text, kUnicodeLineEnd));
 }
 
 TEST_F(MiniEditTest, SelectAllMarksTheWholeViewAndCutLeavesItAlone) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible.h"
 
+#include "wait.h"
+
 #include "core/sharedends.h"
 
 #include "bytecombo.h"
@@ -52,6 +54,8 @@ std::string_view bytesOf(const QByteArray& bytes) {
 // without making them): a larger text is refused whole, as a paste is, and said so once the
 // event loop is reached again, not inside the call that wrote it.
 bool writable(const QString& text) {
+    // Nothing is written while the program waits for long work, which may be reading the text.
+    if (waiting()) return false;
     // At least a byte a character: a text longer than the limit is not counted.
     std::size_t bytes = static_cast<std::size_t>(text.size());
     if (bytes <= kPasteLimit) {

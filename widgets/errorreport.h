@@ -3,6 +3,8 @@
 // application title, and the standard report of an error that escapes an event handler.
 #pragma once
 
+#include "wait.h"
+
 #include <QApplication>
 #include <QString>
 
@@ -62,8 +64,11 @@ template <class F> void guarded(F&& handler) {
 // Connects a signal to a handler of `owner` that runs under the standard error report.
 template <class Sender, class Signal, class Owner>
 void connectHandler(Sender* sender, Signal signal, Owner* owner, void (Owner::*handler)()) {
-    QObject::connect(sender, signal, owner,
-                     [owner, handler] { guarded([owner, handler] { (owner->*handler)(); }); });
+    // While the program waits for long work, a command that did not come from input (input
+    // is held back) is not run: the work may be reading what it would change.
+    QObject::connect(sender, signal, owner, [owner, handler] {
+        if (!waiting()) guarded([owner, handler] { (owner->*handler)(); });
+    });
 }
 
 // The application object: an error that escapes any event handler is caught where events are

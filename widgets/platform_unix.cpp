@@ -7,6 +7,7 @@
 #include "core/filelocations.h"
 #include "core/session.h"
 #include "platform_system.h"
+#include "wait.h"
 #include "x11/clipread.h"
 #include "x11/clipserve.h"
 #include "x11/xcbutil.h"
@@ -14,11 +15,9 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -532,97 +531,19 @@ FileLock::~FileLock() {
 
 namespace {
 
-// While a paste waits for the clipboard: the windows go on repainting, the user's input is
-// held back from all of them (as a modal dialog holds it), Escape cancels the paste, and
-// closing a window from the window manager cancels it and closes the window (the program
-// may end then: the paste gives nothing, as cancelled). Input is let through again as soon as
-// the read has ended, before the wait's event loop returns: a message box that an event
-// opened meanwhile can be answered.
-class PasteWait : public QObject {
-public:
-    explicit PasteWait(int cancel) : cancel_(cancel) { qApp->installEventFilter(this); }
-    ~PasteWait() override { qApp->removeEventFilter(this); }
-    PasteWait(const PasteWait&) = delete;
-    PasteWait& operator=(const PasteWait&) = delete;
-
-    void cancel() {
-        if (cancelled_) return;
-        cancelled_ = true;
-        const char c = 1;
-        (void)!::write(cancel_, &c, 1);
-    }
-    void end() { active_ = false; }
-
-protected:
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (!active_) return false;
-        switch (e->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) cancel();
-            return true;
-        case QEvent::Close:
-            // The user closing one of the program's windows, not a tool tip or a box going.
-            if (e->spontaneous() && obj->isWidgetType() &&
-                static_cast<QWidget*>(obj)->windowType() == Qt::Window)
-                cancel();
-            return false;
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::NonClientAreaMouseButtonPress:
-        case QEvent::NonClientAreaMouseButtonRelease:
-        case QEvent::NonClientAreaMouseButtonDblClick:
-        case QEvent::Wheel:
-        case QEvent::ContextMenu:
-        case QEvent::InputMethod:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: return true;
-        default: return false;
-        }
-    }
-
-private:
-    int cancel_;
-    bool active_ = true, cancelled_ = false;
-};
-
-// True while a paste waits: a second one (from a screen reader's action, say) pastes nothing.
-bool pasteWaiting = false;
-
-// Reads the clipboard on a thread of its own while the window waits as PasteWait says.
+// Reads the clipboard on a thread of its own while the window waits (wait.h); Escape cancels
+// the read.
 x11::ClipboardText readWhileWaiting(int quietMs, std::size_t limit) {
     int cancel[2];
     if (::pipe2(cancel, O_CLOEXEC) != 0) return x11::readClipboardText(nullptr, quietMs, limit);
-    pasteWaiting = true;
     x11::ClipboardText text;
-    {
-        QEventLoop loop;
-        PasteWait wait(cancel[1]);
-        std::thread reader([&text, &loop, &wait, quietMs, limit, fd = cancel[0]] {
-            text = x11::readClipboardText(nullptr, quietMs, limit, fd);
-            QMetaObject::invokeMethod(
-                &loop,
-                [&loop, &wait] {
-                    wait.end();
-                    loop.quit();
-                },
-                Qt::QueuedConnection);
-        });
-        loop.exec();
-        // The loop also ends when the program is made to quit: the read is cancelled then.
-        wait.cancel();
-        reader.join();
-    }
-    pasteWaiting = false;
+    text.status = x11::ClipboardText::Status::Cancelled;
+    waitFor([&text, quietMs, limit,
+             fd = cancel[0]] { text = x11::readClipboardText(nullptr, quietMs, limit, fd); },
+            [fd = cancel[1]] {
+                const char c = 1;
+                (void)!::write(fd, &c, 1);
+            });
     ::close(cancel[0]);
     ::close(cancel[1]);
     return text;
@@ -633,7 +554,8 @@ x11::ClipboardText readWhileWaiting(int quietMs, std::size_t limit) {
 ClipboardFetch fetchClipboardText(int quietMs, std::size_t limit) {
     using Status = ClipboardFetch::Status;
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
-    if (pasteWaiting) return {Status::Cancelled, false, {}};
+    // A second paste while one waits (from a screen reader's action, say) pastes nothing.
+    if (waiting()) return {Status::Cancelled, false, {}};
     x11::ClipboardText text = readWhileWaiting(quietMs, limit);
     ClipboardFetch fetched;
     switch (text.status) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "miniedit.h"
 
+#include "textops.h"
+
 #include "sharedends.h"
 
 #include "webhebrew.h"
@@ -255,9 +257,16 @@ std::string MiniEditModel::view(std::size_t from, std::size_t count) const {
     std::string out;
     const std::size_t size = viewSize();
     if (from >= size || count == 0) return out;
+    out.resize(std::min(count, size - from));
+    view(from, count, out.data());
+    return out;
+}
+
+std::size_t MiniEditModel::view(std::size_t from, std::size_t count, char* out) const {
+    const std::size_t size = viewSize();
+    if (from >= size || count == 0) return 0;
     const std::size_t to = from + std::min(count, size - from);
-    out.resize(to - from);
-    char* o = out.data();
+    char* o = out;
     for (std::size_t i = table_.atView(from); from < to; ++i) {
         const LineInfo l = table_.at(i);
         // The line reversed, then CR LF. The view's [from, upto) is the logical text's
@@ -267,14 +276,14 @@ std::string MiniEditModel::view(std::size_t from, std::size_t count) const {
             const std::size_t upto = std::min(to, breakAt), n = upto - from;
             const std::size_t first = l.logicalStart + l.length - (upto - l.viewStart);
             text_.copy(first, n, o);
-            std::reverse(o, o + n);
+            reverseBytes(o, n);
             o += n;
             from = upto;
         }
         if (from < to && from == breakAt) *o++ = kCr, ++from;
         if (from < to && from == breakAt + 1) *o++ = kLf, ++from;
     }
-    return out;
+    return static_cast<std::size_t>(o - out);
 }
 
 // One line starting at `start`. With advances of 0 or more, a line looks at least as far as

@@ -62,6 +62,8 @@ public:
     std::string view() const { return view(0, viewSize()); }
     // `count` bytes of the view text from `from`, as many as there are.
     std::string view(std::size_t from, std::size_t count) const;
+    // The same written to `out`, which has room for them; returns how many were written.
+    std::size_t view(std::size_t from, std::size_t count, char* out) const;
     std::size_t logicalSize() const { return text_.size(); }
     std::size_t viewSize() const { return stale_ ? 0 : table_.viewSize(); }
     unsigned char logicalByte(std::size_t i) const { return static_cast<unsigned char>(text_[i]); }

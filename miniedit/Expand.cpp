@@ -163,14 +163,8 @@ namespace {
 constexpr std::size_t kReadWhileWaiting = std::size_t{256} << 10;
 
 QByteArray shownBytes(const MiniEditModel& model) {
-    QByteArray shown;
-    const std::size_t size = model.viewSize();
-    shown.reserve(static_cast<qsizetype>(size));
-    constexpr std::size_t kPiece = std::size_t{64} << 10;
-    for (std::size_t from = 0; from < size; from += kPiece) {
-        const std::string piece = model.view(from, kPiece);
-        shown.append(piece.data(), static_cast<qsizetype>(piece.size()));
-    }
+    QByteArray shown(static_cast<qsizetype>(model.viewSize()), Qt::Uninitialized);
+    model.view(0, model.viewSize(), shown.data());
     return shown;
 }
 

@@ -113,6 +113,12 @@ TEST(ReverseText, Cases) {
         EXPECT_EQ(reverseText(in), out);
         EXPECT_EQ(reverseText(reverseText(in)), in);
     }
+    // Lengths about the eight bytes taken at a time from each end.
+    for (std::size_t n : {7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 100}) {
+        std::string in;
+        for (std::size_t i = 0; i < n; ++i) in += static_cast<char>(i * 37 + 1);
+        EXPECT_EQ(reverseText(in), std::string(in.rbegin(), in.rend())) << n;
+    }
 }
 
 TEST(JustifyText, Cases) {

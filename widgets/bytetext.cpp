@@ -30,6 +30,14 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
+    // The program's own fonts are drawn through these glyphs alone. Loaded with its fallback
+    // fonts, such a font would first have them sorted out by the toolkit (its stand-ins make it
+    // do so at once), though the font has every glyph it is used for: its own glyphs come from
+    // the font loaded by itself, and only a value it lacks is looked up with the fallbacks.
+    ownGlyphsFont_ = font;
+    if (font.family().startsWith(QLatin1String("Web Hebrew"), Qt::CaseInsensitive))
+        ownGlyphsFont_.setStyleStrategy(
+            QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     measured_ = false;
     fontGlyphsTaken_ = false;
     fontRawFont_ = -1;
@@ -39,8 +47,8 @@ void ByteGlyphs::setFont(const QFont& font) {
 }
 
 void ByteGlyphs::measure() const {
-    webHebrew_ = isWebHebrewFont(font_);
-    const QFontMetricsF metrics(font_);
+    webHebrew_ = isWebHebrewFont(ownGlyphsFont_);
+    const QFontMetricsF metrics(ownGlyphsFont_);
     ascent_ = metrics.ascent();
     lineHeight_ = metrics.height();
     measured_ = true;
@@ -50,7 +58,7 @@ void ByteGlyphs::measure() const {
 void ByteGlyphs::takeFontGlyphs() {
     fontGlyphsTaken_ = true;
     fontIndexes_.fill(0);
-    const QRawFont raw = QRawFont::fromFont(font_);
+    const QRawFont raw = QRawFont::fromFont(ownGlyphsFont_);
     if (!raw.isValid()) return;
     QString chars(256, Qt::Uninitialized);
     for (int b = 0; b < 256; ++b)

@@ -30,10 +30,11 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
-    // The program's own fonts are drawn through these glyphs alone. Loaded with its fallback
-    // fonts, such a font would first have them sorted out by the toolkit (its stand-ins make it
-    // do so at once), though the font has every glyph it is used for: its own glyphs come from
-    // the font loaded by itself, and only a value it lacks is looked up with the fallbacks.
+    // The program's own Web Hebrew fonts are drawn in by the byte widgets alone. Loaded with
+    // fallback fonts, such a font would have the toolkit sort out its fallbacks at once (its
+    // stand-ins make it do so), though the font has the glyphs of nearly every byte: its own
+    // glyphs and metrics come from the font loaded by itself, and a value it lacks is looked up
+    // with the fallbacks when it is first needed.
     ownGlyphsFont_ = font;
     if (font.family().startsWith(QLatin1String("Web Hebrew"), Qt::CaseInsensitive))
         ownGlyphsFont_.setStyleStrategy(

@@ -5,6 +5,7 @@
 #include "core/readingorder.h"
 #include "core/webhebrew.h"
 #include "errorreport.h"
+#include "formmetrics.h"
 #include "miniedithost.h"
 #include "ui_Expand.h"
 #include "wait.h"
@@ -26,6 +27,7 @@ Ttwind::Ttwind(MiniEditHost& host, QWidget* parent)
       EngMemo([this](unsigned char b) { return HebMemo ? HebMemo->advance(b) : 0.0; }, 539),
       host_(host) {
     ui_->setupUi(this);
+    applyFormMetrics(this);
     HebMemo = ui_->HebMemo;
     HebMemo->setModel(EngMemo);
     placeNumbers();

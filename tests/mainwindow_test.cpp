@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextLayout>
 
 using namespace zemba;
 using namespace zemba::testing;
@@ -361,6 +362,31 @@ TEST(ByteDisplay, LettersAreUnicodeHebrewUnlessTheFontIsWebHebrew) {
     EXPECT_TRUE(isWebHebrewFont(QFont(u"web hebrew serif"_s)));
     EXPECT_FALSE(isWebHebrewFont(QFont(u"FreeMono"_s)));
     EXPECT_FALSE(isWebHebrewFont(QFont(u"No Such Font Anywhere"_s))); // stands in for nothing
+}
+
+// A Web Hebrew font's own glyphs are the font's; a value it lacks (a control byte, a byte
+// without a character) is drawn with the glyph the toolkit's fallback fonts give it.
+TEST(ByteDisplay, AWebHebrewFontLacksNoGlyphTheFallbacksHave) {
+    QFont font(u"Web Hebrew Monospace"_s);
+    font.setPixelSize(16);
+    ByteGlyphs glyphs;
+    glyphs.setFont(font);
+    const ByteGlyphs::Glyph& a = glyphs.glyph('a');
+    ASSERT_GE(a.rawFont, 0);
+    EXPECT_EQ(glyphs.rawFont(a.rawFont).familyName(), u"Web Hebrew Monospace"_s);
+    for (const unsigned char b : {0x01, 0x1B, 0x7F, 0x85, 0xE0}) {
+        QTextLayout layout(QString(displayChar(b, true)), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        ASSERT_FALSE(runs.isEmpty());
+        const ByteGlyphs::Glyph& g = glyphs.glyph(b);
+        ASSERT_GE(g.rawFont, 0) << int(b);
+        EXPECT_EQ(g.index, runs.first().glyphIndexes().value(0)) << int(b);
+        EXPECT_EQ(glyphs.rawFont(g.rawFont).familyName(), runs.first().rawFont().familyName())
+            << int(b);
+    }
 }
 
 // Every caption fits its control in the font the control is drawn in, whichever fonts the

@@ -369,6 +369,7 @@ void ByteComboBox::changeEvent(QEvent* e) {
 }
 
 void ByteComboBox::drawPhrase(QPainter& painter, const QRect& rect, const QByteArray& bytes) {
+    if (bytes.isEmpty()) return; // nothing to draw: the font is not even looked up
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     std::vector<qreal> xs(static_cast<std::size_t>(bytes.size()));
     qreal x = 0;

@@ -30,6 +30,15 @@ QChar displayChar(unsigned char b, bool webHebrewFont) {
 
 void ByteGlyphs::setFont(const QFont& font) {
     font_ = font;
+    // The program's own Web Hebrew fonts are drawn in by the byte widgets alone. Loaded with
+    // fallback fonts, such a font would have the toolkit sort out its fallbacks at once (its
+    // stand-ins make it do so), though the font has the glyphs of nearly every byte: its own
+    // glyphs and metrics come from the font loaded by itself, and a value it lacks is looked up
+    // with the fallbacks when it is first needed.
+    ownGlyphsFont_ = font;
+    if (font.family().startsWith(QLatin1String("Web Hebrew"), Qt::CaseInsensitive))
+        ownGlyphsFont_.setStyleStrategy(
+            QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
     measured_ = false;
     fontGlyphsTaken_ = false;
     fontRawFont_ = -1;
@@ -39,8 +48,8 @@ void ByteGlyphs::setFont(const QFont& font) {
 }
 
 void ByteGlyphs::measure() const {
-    webHebrew_ = isWebHebrewFont(font_);
-    const QFontMetricsF metrics(font_);
+    webHebrew_ = isWebHebrewFont(ownGlyphsFont_);
+    const QFontMetricsF metrics(ownGlyphsFont_);
     ascent_ = metrics.ascent();
     lineHeight_ = metrics.height();
     measured_ = true;
@@ -50,7 +59,7 @@ void ByteGlyphs::measure() const {
 void ByteGlyphs::takeFontGlyphs() {
     fontGlyphsTaken_ = true;
     fontIndexes_.fill(0);
-    const QRawFont raw = QRawFont::fromFont(font_);
+    const QRawFont raw = QRawFont::fromFont(ownGlyphsFont_);
     if (!raw.isValid()) return;
     QString chars(256, Qt::Uninitialized);
     for (int b = 0; b < 256; ++b)

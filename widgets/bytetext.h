@@ -81,6 +81,7 @@ private:
     int fontRawFont_ = -1; // the font's own raw font in rawFonts_, once taken
 
     QFont font_;
+    QFont ownGlyphsFont_; // the font for its own glyphs and metrics
     mutable bool measured_ = false;
     mutable bool webHebrew_ = false;
     mutable qreal ascent_ = 0;

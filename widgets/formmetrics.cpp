@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formmetrics.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -54,6 +55,12 @@ void applyFormMetrics(QWidget* form) {
     // Sizes after fonts: a label fits its text in its own font.
     for (QWidget* w : widgets)
         if (w->property("autoSize").toBool()) w->adjustSize();
+    // A text box lays out its text in its font as it is made, and again at every change of
+    // font: made now, it does so once, in the font it shows.
+    for (QWidget* w : widgets)
+        if (auto* box = qobject_cast<QComboBox*>(w);
+            box && box->property("editableOnceFitted").toBool())
+            box->setEditable(true);
 }
 
 } // namespace zemba

@@ -42,10 +42,10 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::max(16, box_->phraseHeight()));
-        return size;
+    // A line's size in the box's own font, as it is drawn: no other font is looked up.
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {box_->phraseWidth(index.data(kPhraseRole).toByteArray()) + 6,
+                std::max(16, box_->phraseHeight())};
     }
 
 private:
@@ -250,9 +250,9 @@ private:
     // The first line's height, which every line has.
     int rowHeight() const {
         if (height_ == 0) {
-            int h = 0;
-            if (rows() > 0) h = sizeHintForIndex(model()->index(0, 0, rootIndex())).height();
-            height_ = std::max(1, h > 0 ? h : fontMetrics().height());
+            // With no lines nothing is shown, and no font is looked up for it.
+            if (rows() == 0) return 16;
+            height_ = std::max(1, sizeHintForIndex(model()->index(0, 0, rootIndex())).height());
         }
         return height_;
     }
@@ -366,6 +366,12 @@ QList<QByteArray> ByteComboBox::phrases() const {
 void ByteComboBox::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) glyphs_.setFont(font());
     QComboBox::changeEvent(e);
+}
+
+int ByteComboBox::phraseWidth(const QByteArray& bytes) {
+    qreal width = 0;
+    for (const char b : bytes) width += glyphs_.advance(static_cast<unsigned char>(b));
+    return static_cast<int>(std::ceil(width));
 }
 
 void ByteComboBox::drawPhrase(QPainter& painter, const QRect& rect, const QByteArray& bytes) {

@@ -50,6 +50,9 @@ public:
     // The height of a phrase's line in the box's font.
     int phraseHeight() const { return static_cast<int>(std::ceil(glyphs_.lineHeight())) + 2; }
 
+    // The width of a phrase drawn in the box's font.
+    int phraseWidth(const QByteArray& bytes);
+
     // Draws `bytes` in the box's font into `rect`, vertically centred.
     void drawPhrase(QPainter& painter, const QRect& rect, const QByteArray& bytes);
 

@@ -560,6 +560,24 @@ TEST_F(FavouritesTest, ALongListIsWalkedWithTheKeysAndTheMouse) {
     EXPECT_EQ(last.row(), n - 2);
 }
 
+// Typing a phrase's first letters finds it as the toolkit's own search of the shown text
+// would: by letters whose case folds alike, from the given line on and round again.
+TEST(PhraseModel, TheTypedSearchFindsWhatTheShownTextsSearchFinds) {
+    PhraseModel model;
+    PhraseRun run;
+    for (const char* p : {"abc", "\xE9\xF9", "", "Abd", "\xB5x", "\xC9z", "ab"}) run.append(p);
+    model.setPhrases(std::move(run));
+    const QString typed[] = {u"a"_s, u"AB"_s,     u"abd"_s, u"\u00C9"_s, u"\u00E9\u00F9"_s,
+                             u"Μ"_s, u"\u05E9"_s, u"zz"_s,  u""_s,       u"abcd"_s};
+    for (const QString& t : typed)
+        for (int from = 0; from < model.rowCount(); ++from) {
+            const QModelIndex start = model.index(from);
+            EXPECT_EQ(model.match(start, Qt::DisplayRole, t),
+                      model.QAbstractListModel::match(start, Qt::DisplayRole, t))
+                << t.toStdString() << " from " << from;
+        }
+}
+
 TEST_F(FavouritesTest, AddAndDelete) {
     setLine("\xE0\xE1", 0);
     c->Favorites->setCurrentIndex(1);

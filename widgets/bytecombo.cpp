@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -304,6 +305,36 @@ bool PhraseModel::removeRows(int row, int count, const QModelIndex& parent) {
         ends[i] -= static_cast<std::uint32_t>(removed);
     endRemoveRows();
     return true;
+}
+
+QModelIndexList PhraseModel::match(const QModelIndex& start, int role, const QVariant& value,
+                                   int hits, Qt::MatchFlags flags) const {
+    const auto typed = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap);
+    if (role != Qt::DisplayRole || flags != typed || hits != 1 || !start.isValid() ||
+        start.model() != this || value.userType() != QMetaType::QString)
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    // A phrase is shown as Latin-1; letters are matched as a text's letters are, by their case
+    // folded one by one.
+    static const auto folded = [] {
+        std::array<char16_t, 256> f{};
+        for (unsigned b = 0; b < 256; ++b) f[b] = QChar(char16_t(b)).toCaseFolded().unicode();
+        return f;
+    }();
+    const QString text = value.toString();
+    std::u16string want;
+    for (const QChar c : text) want.push_back(c.toCaseFolded().unicode());
+    const auto starts = [&](std::string_view phrase) {
+        if (phrase.size() < want.size()) return false;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (folded[static_cast<unsigned char>(phrase[i])] != want[i]) return false;
+        return true;
+    };
+    const std::size_t n = run_.size(), from = static_cast<std::size_t>(start.row());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t row = (from + k) % n;
+        if (starts(run_.phrase(row))) return {index(static_cast<int>(row))};
+    }
+    return {};
 }
 
 void PhraseModel::append(const QByteArray& phrase) {

@@ -25,6 +25,12 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    // The list's search as the user types a phrase's first letters, over the bytes themselves:
+    // a letter that starts no phrase costs a look at each phrase's first bytes, not a text made
+    // of each. Other searches are the model's usual ones.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith |
+                                                                Qt::MatchWrap)) const override;
 
     QByteArray phrase(int row) const;
     void append(const QByteArray& phrase);

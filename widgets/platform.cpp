@@ -34,6 +34,11 @@ QString placeFile(const QString& path) {
     return folder.isEmpty() ? QString() : QDir(folder).filePath(path);
 }
 
+FileRead readRegularFile(const QString& path, qint64 limit) {
+    FileBytes file = readRegularFileBytes(path, limit);
+    return {file.status, QByteArray::fromStdString(file.content)};
+}
+
 QString shownPath(const QString& path) {
     const ConfigFolder folder = configFolder();
     if (folder.path == folder.shown || !path.startsWith(folder.path + QLatin1Char('/')))

@@ -315,8 +315,7 @@ FileStamp fileStamp(const QString& path) {
 
 namespace {
 
-// The file read into `content` (a QByteArray or a standard string).
-template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, Buffer& content) {
+ReadStatus readInto(const QString& path, qint64 limit, std::string& content) {
     const QByteArray name = QFile::encodeName(path);
     // In a folder that other users may change the file is opened only as itself.
     struct stat link {};
@@ -339,13 +338,13 @@ template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, B
         status = ReadStatus::TooLarge;
     } else {
         // The size may grow while it is read: at most one byte past the limit is taken.
-        content.resize(static_cast<qsizetype>(st.st_size) + 1);
+        content.resize(static_cast<std::size_t>(st.st_size) + 1);
         qint64 have = 0;
         for (;;) {
             const auto size = static_cast<qint64>(content.size());
             if (have == size) {
                 if (have > limit) break;
-                content.resize(static_cast<qsizetype>(
+                content.resize(static_cast<std::size_t>(
                     std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096))));
             }
             const ssize_t n =
@@ -360,19 +359,13 @@ template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, B
             have += n;
         }
         if (status == ReadStatus::Read && have > limit) status = ReadStatus::TooLarge;
-        content.resize(status == ReadStatus::Read ? static_cast<qsizetype>(have) : 0);
+        content.resize(status == ReadStatus::Read ? static_cast<std::size_t>(have) : 0);
     }
     ::close(fd);
     return status;
 }
 
 } // namespace
-
-FileRead readRegularFile(const QString& path, qint64 limit) {
-    FileRead file;
-    file.status = readInto(path, limit, file.content);
-    return file;
-}
 
 FileBytes readRegularFileBytes(const QString& path, qint64 limit) {
     FileBytes file;

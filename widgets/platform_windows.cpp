@@ -63,19 +63,18 @@ FileStamp fileStamp(const QString& path) {
 
 namespace {
 
-// The file read into `content` (a QByteArray or a standard string).
-template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, Buffer& content) {
+ReadStatus readInto(const QString& path, qint64 limit, std::string& content) {
     if (const auto refused = refusedUnopened(fileKind(path))) return *refused;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return ReadStatus::Failed;
     if (file.size() > limit) return ReadStatus::TooLarge;
     // The size may grow while it is read: at most one byte past the limit is taken.
-    content.resize(static_cast<qsizetype>(std::min(file.size(), limit) + 1));
+    content.resize(static_cast<std::size_t>(std::min(file.size(), limit) + 1));
     qint64 have = 0;
     for (;;) {
         if (have == static_cast<qint64>(content.size())) {
             if (have > limit) break;
-            content.resize(static_cast<qsizetype>(
+            content.resize(static_cast<std::size_t>(
                 std::min<qint64>(limit + 1, std::max<qint64>(have * 2, 4096))));
         }
         const qint64 n =
@@ -91,17 +90,11 @@ template <class Buffer> ReadStatus readInto(const QString& path, qint64 limit, B
         content.resize(0);
         return ReadStatus::TooLarge;
     }
-    content.resize(static_cast<qsizetype>(have));
+    content.resize(static_cast<std::size_t>(have));
     return ReadStatus::Read;
 }
 
 } // namespace
-
-FileRead readRegularFile(const QString& path, qint64 limit) {
-    FileRead file;
-    file.status = readInto(path, limit, file.content);
-    return file;
-}
 
 FileBytes readRegularFileBytes(const QString& path, qint64 limit) {
     FileBytes file;

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Zemba timed from outside, as its user sees it, beside two peers in the same run: a bare Qt
-# main window with one line edit (built the same way) and Vim in xterm with its Hebrew
-# typing. Everything runs under one Xvfb server; bench/xkeytimer sends the keys (XTEST) and
-# watches the screen's updates (DAMAGE). Runs alternate between the sides.
+# Zemba timed from outside, as its user sees it, beside its peers in the same run: the Xlib
+# floor (a bare Xlib window drawing its line with the server's font), the Qt floor (one QWidget
+# repainting its line of glyphs and two numbers), a bare Qt main window with one line edit (all
+# built the same way) and Vim in xterm with its Hebrew typing. Everything runs under one Xvfb
+# server; bench/xkeytimer sends the keys (XTEST) and watches the screen's updates (DAMAGE).
+# Runs alternate between the sides. Keys go in twice: press and release back to back (the
+# main rows), and held down for HOLD_MS as a typist holds them (the held rows).
 #
 #   bash bench/outside.sh BUILD [OUT]
 #
 # OUT (default bench/results) receives the raw lines of every run, the tables and the .dat
-# files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), SWEEP_RUNS (5),
-# LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count,
+# files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), HOLD_MS (60),
+# HELD_CPU_KEYS (500), HELD_SIDES (floor qtfloor zemba vim), SWEEP_RUNS (3), LINE_SIZES,
+# MINI_SIZES, BARE_LINE_MAX (the longest line the bare line edit is swept to, 100000: it lays
+# out its whole line on every key, seconds a key at 1,000,000 bytes), SWEEP=0 to leave out
+# the sweeps over line length and line count,
 # RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
 # again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
 # the sweeps, STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
 # second build of Zemba too; in the main table too), SIDES to measure only some sides (floor,
-# bare, zemba, before, vim, fav).
+# qtfloor, bare, zemba, before, vim).
 set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,9 +28,13 @@ out=${2:-$here/results}
 runs=${RUNS:-11}
 lat_keys=${LAT_KEYS:-200}
 cpu_keys=${CPU_KEYS:-2000}
-sweep_runs=${SWEEP_RUNS:-5}
+hold_ms=${HOLD_MS:-60}
+held_cpu_keys=${HELD_CPU_KEYS:-500}
+sweep_runs=${SWEEP_RUNS:-3}
 line_sizes=${LINE_SIZES:-100 1000 10000 100000 1000000}
-mini_sizes=${MINI_SIZES:-100 1000 10000 100000 1000000}
+# 500,000 lines of 60 bytes and CR LF are 31 MB, within the paste limit of 32 MiB.
+mini_sizes=${MINI_SIZES:-100 1000 10000 100000 500000}
+bare_line_max=${BARE_LINE_MAX:-100000}
 timer="$build/bench/xkeytimer"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -40,17 +50,8 @@ cd "$work" # Vim's swap files go here
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
 # keyboard, as Vim's hkmap takes them). No font is named: the main line has its design font,
 # the program's own Web Hebrew Monospace, as on a first start.
-config() { # config DIR [FAVOURITES_BYTES]
-    mkdir -p "$1/zemba"
-    printf '[Editor]\r\nKeyboard=English\r\n' >"$1/zemba/ZEMBA.INI"
-    if [ -n "${2:-}" ]; then
-        awk -v n="$2" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = "";
-            while (length(s) < 60) s = s w;
-            for (i = 0; i < n; i += 62) printf "%s\r\n", s }' >"$1/zemba/ZEMBA.FAV"
-    fi
-}
-config "$work/config"
-config "$work/config-fav" 1048576
+mkdir -p "$work/config/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
 export XDG_CONFIG_HOME="$work/config"
 
 # The key stream: the phonetic keys of the English keyboard, a space after every five, Enter
@@ -68,6 +69,7 @@ keystream 0 >"$work/keys-noenter"
 vim_cmd=(env LC_ALL=C xterm -fa 'DejaVu Sans Mono' -fs 11 -e vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins')
 bare_cmd=("$build/bench/bench_bare_window" 2000000)
 floor_cmd=("$build/bench/bench_xlib_floor")
+qtfloor_cmd=("$build/bench/bench_qt_floor")
 zemba_cmd=("$build/zemba")
 
 # xterm in the C locale shows Vim's Latin-1 bytes as Latin-1 letters, one glyph a byte (no
@@ -107,7 +109,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) p
 echo "== machine"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
 echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(vim --version | head -n1 | cut -d'(' -f1), xterm $(xterm -v)"
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); $(taskset -pc $$ | sed 's/.*: /CPUs allowed: /')"
 echo "commit: $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')${ZEMBA_BEFORE:+, before: $ZEMBA_BEFORE}"
 
 # ---- start-up alone (STARTUP_ONLY=1): bare and Zemba in turn, no keys; ZEMBA_BEFORE=PROGRAM
@@ -137,29 +139,45 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
 fi
 
 # ---- the main table: start-up, latency, CPU per key, image updates ----
-# SIDES chooses the sides measured (all by default: floor bare zemba before vim fav).
-side() { [[ " ${SIDES:-floor bare zemba before vim fav} " == *" $1 "* ]]; }
+# SIDES chooses the sides measured (all by default: floor qtfloor bare zemba before vim).
+side() { [[ " ${SIDES:-floor qtfloor bare zemba before vim} " == *" $1 "* ]]; }
+# A side's held row: the same keys, each held down for HOLD_MS (start-up and latency are the
+# main rows').
+held() { # NAME PREP -- COMMAND...
+    local name=$1 prep=$2
+    shift 3
+    [[ " ${HELD_SIDES:-floor qtfloor zemba vim} " == *" $name "* ]] || return 0
+    measure "$name-held" 0 "$held_cpu_keys" "$prep" --hold "$hold_ms" -- "$@"
+}
 raw="$out/main.txt"
 if [ -z "${REPORT_ONLY:-}" ] && [ "${MAIN:-1}" != 0 ]; then
 : >"$raw"
 for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
     dest="$raw"
     [ "$r" = 0 ] && dest=/dev/null
-    if side bare; then measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"; fi
+    if side bare; then
+        measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"
+        held bare "" -- "${bare_cmd[@]}" >>"$dest"
+    fi
     if side floor && [ -x "${floor_cmd[0]}" ]; then
         measure floor "$lat_keys" "$cpu_keys" "" -- "${floor_cmd[@]}" >>"$dest"
+        held floor "" -- "${floor_cmd[@]}" >>"$dest"
     fi
-    if side zemba; then measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"; fi
+    if side qtfloor; then
+        measure qtfloor "$lat_keys" "$cpu_keys" "" -- "${qtfloor_cmd[@]}" >>"$dest"
+        held qtfloor "" -- "${qtfloor_cmd[@]}" >>"$dest"
+    fi
+    if side zemba; then
+        measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"
+        held zemba "" -- "${zemba_cmd[@]}" >>"$dest"
+    fi
     if side before && [ -n "${ZEMBA_BEFORE:-}" ]; then
         measure zemba-before "$lat_keys" "$cpu_keys" "" -- "$ZEMBA_BEFORE" >>"$dest"
+        held zemba-before "" -- "$ZEMBA_BEFORE" >>"$dest"
     fi
-    if side vim; then measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"; fi
-    if side fav; then
-        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
-        # Opening the favourites list (Alt+Down on it; Shift+Tab twice from the line reaches
-        # it), timed as the latency of the opening key.
-        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav-open 10 0 "S-Tab S-Tab" \
-            --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
+    if side vim; then
+        measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"
+        held vim "i" -- "${vim_cmd[@]}" >>"$dest"
     fi
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -173,17 +191,25 @@ spread() { # FILE SIDE NAME
 }
 
 table() {
+    local sides="floor qtfloor bare zemba zemba-before vim"
     echo "== medians of $runs alternating runs under Xvfb (lowest..highest below each)"
-    printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "" "Xlib floor" "bare Qt" "Zemba" "before" "Vim+xterm" "Z/bare" "Z/Vim" "Z/floor"
+    printf '%-22s %11s %11s %11s %11s %11s %11s %8s %8s %8s %8s\n' "" "Xlib floor" "Qt floor" "bare Qt" "Zemba" "before" "Vim+xterm" \
+        "Z/bare" "Z/Qtfl" "Z/Vim" "Z/Xlibfl"
+    row() { # SUFFIX FIELD
+        local m=() s=() side
+        for side in $sides; do
+            m+=("$(median "$raw" "$side$1" "$2")")
+            s+=("$(spread "$raw" "$side$1" "$2")")
+        done
+        printf '%-22s %11s %11s %11s %11s %11s %11s %8s %8s %8s %8s\n' "$2" "${m[@]}" "$(ratio "${m[3]}" "${m[2]}")" \
+            "$(ratio "${m[3]}" "${m[1]}")" "$(ratio "${m[3]}" "${m[5]}")" "$(ratio "${m[3]}" "${m[0]}")"
+        printf '%-22s %11s %11s %11s %11s %11s %11s\n' "" "${s[@]}"
+    }
     for f in startup_us startup_cpu_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
-        l=$(median "$raw" floor $f); b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f)
-        o=$(median "$raw" zemba-before $f); v=$(median "$raw" vim $f)
-        printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "$f" "$l" "$b" "$z" "$o" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")" "$(ratio "$z" "$l")"
-        printf '%-26s %12s %12s %12s %12s %12s\n' "" "$(spread "$raw" floor $f)" "$(spread "$raw" bare $f)" "$(spread "$raw" zemba $f)" "$(spread "$raw" zemba-before $f)" "$(spread "$raw" vim $f)"
+        row "" $f
     done
-    e=$(median "$raw" zemba startup_us); f=$(median "$raw" zemba-fav startup_us)
-    echo "start-up with a 1 MiB favourites file: $f us (empty: $e us, ratio $(ratio "$f" "$e")); peak RSS $(median "$raw" zemba-fav rss_kb) KiB"
-    echo "opening the 1 MiB favourites list (Alt+Down), latency to its first image: $(median "$raw" zemba-fav-open lat_token0_med_us) us; closing it (Escape): $(median "$raw" zemba-fav-open lat_token1_med_us) us"
+    echo "== the same sides, each key held down for $hold_ms ms ($held_cpu_keys keys a run)"
+    for f in cpu_prog_us cpu_x_us cpu_us updates_per_key; do row -held $f; done
 }
 table | tee "$out/main.table"
 
@@ -219,7 +245,9 @@ for size in $line_sizes; do
     clipboard "$work/line"
     for r in $(seq "$sweep_runs"); do
         measure "zemba/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${zemba_cmd[@]}" >>"$out/line.txt"
-        measure "bare/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${bare_cmd[@]}" >>"$out/line.txt"
+        if [ "$size" -le "$bare_line_max" ]; then
+            measure "bare/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${bare_cmd[@]}" >>"$out/line.txt"
+        fi
         measure "vim/$size" "$sweep_keys" "$sweep_cpu" "A" -- "${vim_cmd[@]}" "$work/line" >>"$out/line.txt"
     done
 done

@@ -3,9 +3,10 @@
 // plain QWidget of Zemba's size holds one line of glyphs and two numbers (the caret's position
 // and the line's length); each key appends its glyph (Enter empties the line) and repaints the
 // line and the numbers, one rectangle, in one paint event: no layout, no shaping, no widgets
-// inside. The glyphs are looked up once per key in a QRawFont and drawn as one glyph run, so the
-// paint is the glyphs' blending and Qt's hand-over of the image to the X server, which every Qt
-// Widgets program pays.
+// inside. The line has Zemba's own font at its size (Web Hebrew Monospace, 12 points, from the
+// build tree), its glyphs looked up once per key in a QRawFont and drawn as one glyph run, as
+// Zemba draws its line: the paint is the glyphs' blending and Qt's hand-over of the image to
+// the X server, which every Qt Widgets program pays.
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -19,8 +20,10 @@ namespace {
 class Floor : public QWidget {
 public:
     Floor() {
-        QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPixelSize(15);
+        QFontDatabase::addApplicationFont(QStringLiteral(ZEMBA_BENCH_FONT_DIR) +
+                                          QStringLiteral("/WebHebrewMonospace-Regular.ttf"));
+        QFont font(QStringLiteral("Web Hebrew Monospace"));
+        font.setPointSize(12);
         raw_ = QRawFont::fromFont(font);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::StrongFocus);
@@ -51,12 +54,19 @@ protected:
         QPainter painter(this);
         painter.fillRect(lineRect(), Qt::white);
         painter.fillRect(numbersRect(), palette().window());
-        QGlyphRun run;
-        run.setRawFont(raw_);
-        run.setGlyphIndexes(glyphs_);
-        run.setPositions(positions_);
-        painter.setPen(Qt::black);
-        painter.drawGlyphRun(lineRect().bottomLeft() + QPointF(4, -5), run);
+        // Only the glyphs that fit are drawn: the end of a line longer than the field.
+        const qreal room = lineRect().width() - 8;
+        qsizetype first = positions_.size();
+        while (first > 0 && x_ - positions_[first - 1].x() <= room) --first;
+        if (first < glyphs_.size()) {
+            QGlyphRun run;
+            run.setRawFont(raw_);
+            run.setRawData(glyphs_.constData() + first, positions_.constData() + first,
+                           static_cast<int>(glyphs_.size() - first));
+            painter.setPen(Qt::black);
+            painter.drawGlyphRun(lineRect().bottomLeft() + QPointF(4 - positions_[first].x(), -5),
+                                 run);
+        }
         const QString numbers =
             QString::number(glyphs_.size()) + QLatin1Char(' ') + QString::number(glyphs_.size());
         painter.drawText(numbersRect(), Qt::AlignLeft | Qt::AlignVCenter, numbers);

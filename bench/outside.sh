@@ -18,7 +18,7 @@
 # the sweeps over line length and line count,
 # RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
 # again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
-# the sweeps, STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
+# the sweeps, SWEEPS to measure only one of them (line, mini), STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
 # second build of Zemba too; in the main table too), SIDES to measure only some sides (floor,
 # qtfloor, bare, zemba, before, vim).
 set -eu
@@ -190,6 +190,20 @@ spread() { # FILE SIDE NAME
         sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (!NR) print "-"; else print lo ".." hi }'
 }
 
+# The ratio of field NAME of side A to side B within each run (the k-th line of A beside the
+# k-th of B: measured minutes apart, so they share the machine's load of the moment), as the
+# median of the runs and the lowest..highest.
+run_ratio() { # FILE A B NAME
+    awk -v a="side=$2" -v b="side=$3" -v name="$4" '
+        function value(   i, kv) { if (/failed=1/) return "";
+            for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }; return "" }
+        $1 == a { va[++na] = value() } $1 == b { vb[++nb] = value() }
+        END { for (k = 1; k <= na && k <= nb; k++) if (va[k] != "" && vb[k] + 0 > 0) print va[k] / vb[k] }' "$1" |
+        sort -g | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f (%.2f..%.2f)", m, v[1], v[NR] }'
+}
+
 table() {
     local sides="floor qtfloor bare zemba zemba-before vim"
     echo "== medians of $runs alternating runs under Xvfb (lowest..highest below each)"
@@ -210,6 +224,17 @@ table() {
     done
     echo "== the same sides, each key held down for $hold_ms ms ($held_cpu_keys keys a run)"
     for f in cpu_prog_us cpu_x_us cpu_us updates_per_key; do row -held $f; done
+    echo "== Zemba / bare Qt within each run: median (lowest..highest)"
+    for f in startup_us startup_cpu_us rss_kb; do printf '%-16s %s\n' $f "$(run_ratio "$raw" zemba bare $f)"; done
+    echo "== CPU per key (program + X server), Zemba / side within each run: median (lowest..highest)"
+    printf '%-10s %-24s %-24s %-24s %-24s\n' "" "bare Qt" "Qt floor" "Vim+xterm" "Xlib floor"
+    for suffix in "" -held; do
+        label="keys whole"
+        [ -n "$suffix" ] && label="keys held"
+        printf '%-10s %-24s %-24s %-24s %-24s\n' "$label" "$(run_ratio "$raw" "zemba$suffix" "bare$suffix" cpu_us)" \
+            "$(run_ratio "$raw" "zemba$suffix" "qtfloor$suffix" cpu_us)" "$(run_ratio "$raw" "zemba$suffix" "vim$suffix" cpu_us)" \
+            "$(run_ratio "$raw" "zemba$suffix" "floor$suffix" cpu_us)"
+    done
 }
 table | tee "$out/main.table"
 
@@ -227,22 +252,27 @@ hebrew_lines() { # COUNT
     awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = ""; while (length(s) < 60) s = s w;
         for (i = 0; i < n; i++) printf "%s\r\n", s }'
 }
-clipboard() { # FILE
+# The long line goes on the clipboard as Unicode (UTF8_STRING), the Mini-edit's lines as the
+# Web Hebrew bytes themselves (STRING): as UTF-8 every Hebrew letter takes two bytes, and
+# 500,000 lines would be 55 MB, over the paste limit.
+clipboard() { # FILE UTF8_STRING|STRING
     if [ -n "$clip" ]; then kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true; fi
-    iconv -f ISO-8859-8 -t UTF-8 "$1" >"$1.utf8"
+    if [ "$2" = UTF8_STRING ]; then iconv -f ISO-8859-8 -t UTF-8 "$1" >"$1.clip"; else cp "$1" "$1.clip"; fi
     # -quiet keeps xclip in the foreground (it serves the clipboard until it is ended).
-    xclip -quiet -selection clipboard -t UTF8_STRING -i "$1.utf8" >/dev/null 2>&1 &
+    xclip -quiet -selection clipboard -t "$2" -i "$1.clip" >/dev/null 2>&1 &
     clip=$!
     sleep 0.3
 }
 keyfile="$work/keys-noenter"
 sweep_keys=${SWEEP_LAT_KEYS:-30}
 sweep_cpu=${SWEEP_CPU_KEYS:-300}
-if [ -z "${REPORT_ONLY:-}" ]; then
+# SWEEPS chooses the sweeps measured (both by default: line mini).
+sweep() { [[ " ${SWEEPS:-line mini} " == *" $1 "* ]]; }
+if [ -z "${REPORT_ONLY:-}" ] && sweep line; then
 : >"$out/line.txt"
 for size in $line_sizes; do
     LC_ALL=C hebrew_line "$size" | head -c "$size" >"$work/line"
-    clipboard "$work/line"
+    clipboard "$work/line" UTF8_STRING
     for r in $(seq "$sweep_runs"); do
         measure "zemba/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${zemba_cmd[@]}" >>"$out/line.txt"
         if [ "$size" -le "$bare_line_max" ]; then
@@ -251,10 +281,12 @@ for size in $line_sizes; do
         measure "vim/$size" "$sweep_keys" "$sweep_cpu" "A" -- "${vim_cmd[@]}" "$work/line" >>"$out/line.txt"
     done
 done
+fi
+if [ -z "${REPORT_ONLY:-}" ] && sweep mini; then
 : >"$out/mini.txt"
 for size in $mini_sizes; do
     LC_ALL=C hebrew_lines "$size" >"$work/lines"
-    clipboard "$work/lines"
+    clipboard "$work/lines" STRING
     for r in $(seq "$sweep_runs"); do
         # Expand (Shift+Tab twice from the line, Space) opens the Mini-edit; Paste Rev (Alt+V)
         # loads the clipboard's lines into it (the keys then go to its text).

@@ -226,6 +226,8 @@ table() {
     for f in cpu_prog_us cpu_x_us cpu_us updates_per_key; do row -held $f; done
     echo "== Zemba / bare Qt within each run: median (lowest..highest)"
     for f in startup_us startup_cpu_us rss_kb; do printf '%-16s %s\n' $f "$(run_ratio "$raw" zemba bare $f)"; done
+    echo "== Zemba / Qt floor within each run: median (lowest..highest)"
+    printf '%-16s %s\n' lat_med_us "$(run_ratio "$raw" zemba qtfloor lat_med_us)"
     echo "== CPU per key (program + X server), Zemba / side within each run: median (lowest..highest)"
     printf '%-10s %-24s %-24s %-24s %-24s\n' "" "bare Qt" "Qt floor" "Vim+xterm" "Xlib floor"
     for suffix in "" -held; do

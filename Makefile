@@ -23,9 +23,9 @@
 #   make fuzz     the fuzz targets for longer (FUZZ_SECONDS each, 60 unless set)
 #   make soak     the soak test with a million events
 #   make test-plain  every test in one plain build ($(BUILD)/), as a developer runs them
-#   make bench    the benchmarks: offscreen typing, start-up, the outside-in timings beside
-#                 a bare Qt window and Vim in xterm (with the plots), and the key-file
-#                 comparison with Vim on a pseudo-terminal
+#   make bench    the benchmarks of bench/README.md's table, timed from outside under Xvfb
+#                 (bench/all.sh) in a Release build of their own ($(BENCH_BUILD)/), with the
+#                 plot; BENCH_CPUS=LIST (taskset's) keeps them on those CPUs
 #   make windows  build-windows/ZEMBA.EXE: one static program, cross-built with Debian's
 #                 mingw-w64 against Qt and ICU built from Debian's source packages (once a
 #                 machine, kept in ~/.cache/zemba-windows or XDG_CACHE_HOME's; windows/)
@@ -40,6 +40,7 @@
 BUILD ?= build
 ASAN_BUILD ?= $(BUILD)-asan
 RELEASE_BUILD ?= $(BUILD)-release
+BENCH_BUILD ?= $(BUILD)-bench
 FUZZ_BUILD ?= $(BUILD)-fuzz
 PACKAGE_BUILD ?= $(BUILD)-package
 WINDOWS_BUILD ?= $(BUILD)-windows
@@ -67,7 +68,7 @@ TEST_PACKAGES := libgtest-dev xvfb xdotool xclip x11-utils libx11-dev libxft-dev
 	at-spi2-core python3-pyatspi dbus-x11 chromium imagemagick xfce4-clipman \
 	libclang-rt-14-dev clang-format desktop-file-utils appstream x11-xkb-utils lintian python3-debian \
 	$(PACKAGE_PACKAGES) $(WINDOWS_TEST_PACKAGES)
-BENCH_PACKAGES := libbenchmark-dev xvfb xdotool x11-utils vim gnuplot-nox bc xterm \
+BENCH_PACKAGES := libbenchmark-dev xvfb xdotool xclip x11-utils vim gnuplot-nox bc xterm \
 	libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libx11-dev time valgrind
 
 # Sanitizer reports fail the run, leaks included. Each test has these options from ctest
@@ -216,16 +217,13 @@ fuzz: test-deps
 soak: test-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ZEMBA_SOAK_EVENTS=$(SOAK_EVENTS) ./tests/soak_test
 
+# The benchmarks measure the program as the release target builds it (-O2).
 bench: bench-deps
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DZEMBA_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS)
-	bash bench/run.sh $(BUILD)
-	bash bench/outside.sh $(BUILD)
-	bash bench/peer.sh $(BUILD)
-	bash bench/copy.sh $(BUILD)
-	@echo "start-up instructions, Zemba: $$(bash bench/startup_callgrind.sh $(BUILD)/zemba)"
-	@echo "start-up instructions, bare Qt window: $$(bash bench/startup_callgrind.sh $(BUILD)/bench/bench_bare_window)"
+	cmake -S . -B $(BENCH_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DZEMBA_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	BENCH_CPUS="$(BENCH_CPUS)" bash bench/all.sh $(BENCH_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RELEASE_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD) \
 	  $(PACKAGE_BUILD)-again $(WINDOWS_BUILD)

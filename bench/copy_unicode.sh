@@ -14,9 +14,38 @@
 #              mixed: every line "שלום 123 abc, עולם!" and Hebrew words (read by the whole
 #              bidirectional algorithm)
 #     COMMAND  unicode: Copy Unicode, Ctrl+Shift+C (the default); all: Copy All, Alt+Y
+#
+# Prints one line of name=value pairs. With RUNS=N it makes N runs (each its own server and
+# program) after one that is not counted, writes their lines to OUT (bench/results unless
+# told)/copy_unicode.txt and prints the medians, each with its lowest and highest run.
 set -eu
 prog=$1 lines=$2 kind=${3:-hebrew} command=${4:-unicode}
 here=$(cd "$(dirname "$0")" && pwd)
+if [ -n "${RUNS:-}" ]; then
+    out=${OUT:-$here/results}
+    mkdir -p "$out"
+    : >"$out/copy_unicode.txt"
+    for run in $(seq 0 "$RUNS"); do # run 0 warms the caches and is not counted
+        line=$(RUNS="" bash "$0" "$@")
+        [ "$run" = 0 ] || echo "run=$run $line" >>"$out/copy_unicode.txt"
+    done
+    awk '
+    function field(name,   i, kv) { for (i = 1; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] } }
+    { n++; served[n] = field("served_s"); busy[n] = field("busy_s"); grow[n] = field("peak_growth_kb") * 1024 / field("bytes")
+      sums[field("sha256")] = 1; head = field("command") " " field("kind") " " field("lines") " lines (" field("bytes") " bytes)" }
+    function median(a,   i, j, t, v) { for (i = 1; i <= n; i++) v[i] = a[i] + 0
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+      lo = v[1]; hi = v[n]; return (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2 }
+    END {
+      k = 0; for (s in sums) k++
+      printf "== %s, medians of %d runs (lowest..highest)\n", head, n
+      printf "served after   %.3f s (%.3f..%.3f)\n", median(served), lo, hi
+      printf "last CPU time  %.3f s (%.3f..%.3f)\n", median(busy), lo, hi
+      printf "peak growth    %.2f x the text (%.2f..%.2f)\n", median(grow), lo, hi
+      printf "checksums      %s\n", k == 1 ? "the same in every run" : "DIFFER between runs"
+    }' "$out/copy_unicode.txt" | tee "$out/copy_unicode.table"
+    exit 0
+fi
 work=$(mktemp -d)
 xvfb="" app="" clip=""
 source "$here/xvfb_session.sh"
@@ -65,4 +94,5 @@ target=UTF8_STRING
 [ "$command" = unicode ] || target=STRING
 sum=$(xclip -selection clipboard -o -t "$target" | sha256sum | cut -c1-16)
 bytes=$(stat -c %s "$work/text")
-echo "$command $kind $lines lines ($bytes bytes): peak +$(((hwm1 - hwm0) / 1024)) MiB ($hwm0 -> $hwm1 kB), $(echo "$end - $start" | bc) s until its last CPU time, served after $(echo "${served:-$start} - $start" | bc) s, $target sha256 $sum"
+[ -n "$served" ] || { echo "the copy was not served within 10 s" >&2; exit 1; }
+echo "command=$command kind=$kind lines=$lines bytes=$bytes peak_growth_kb=$((hwm1 - hwm0)) hwm0_kb=$hwm0 hwm1_kb=$hwm1 busy_s=$(echo "$end - $start" | bc) served_s=$(echo "$served - $start" | bc) target=$target sha256=$sum"

@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Zemba timed from outside, as its user sees it, beside two peers in the same run: a bare Qt
-# main window with one line edit (built the same way) and Vim in xterm with its Hebrew
-# typing. Everything runs under one Xvfb server; bench/xkeytimer sends the keys (XTEST) and
-# watches the screen's updates (DAMAGE). Runs alternate between the sides.
+# Zemba timed from outside, as its user sees it, beside its peers in the same run: the Xlib
+# floor (a bare Xlib window drawing its line with the server's font), the Qt floor (one QWidget
+# repainting its line of glyphs and two numbers), a bare Qt main window with one line edit (all
+# built the same way) and Vim in xterm with its Hebrew typing. Everything runs under one Xvfb
+# server; bench/xkeytimer sends the keys (XTEST) and watches the screen's updates (DAMAGE).
+# Runs alternate between the sides. Keys go in twice: press and release back to back (the
+# main rows), and held down for HOLD_MS as a typist holds them (the held rows).
 #
 #   bash bench/outside.sh BUILD [OUT]
 #
 # OUT (default bench/results) receives the raw lines of every run, the tables and the .dat
-# files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), SWEEP_RUNS (5),
-# LINE_SIZES, MINI_SIZES, SWEEP=0 to leave out the sweeps over line length and line count,
+# files for the plots. Environment: RUNS (11), LAT_KEYS (200), CPU_KEYS (2000), HOLD_MS (60),
+# HELD_CPU_KEYS (500), HELD_SIDES (floor qtfloor zemba vim), SWEEP_RUNS (3), LINE_SIZES,
+# MINI_SIZES, BARE_LINE_MAX (the longest line the bare line edit is swept to, 100000: it lays
+# out its whole line on every key, seconds a key at 1,000,000 bytes), SWEEP=0 to leave out
+# the sweeps over line length and line count,
 # RUN_TIMEOUT (seconds a run may take, 900), REPORT_ONLY=1 to make the tables and the plot
 # again from the raw lines already in OUT, MAIN=0 to keep OUT's main table and measure only
-# the sweeps, STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
+# the sweeps, SWEEPS to measure only one of them (line, mini), STARTUP_ONLY=1 to measure only the start-up (with ZEMBA_BEFORE=PROGRAM, of a
 # second build of Zemba too; in the main table too), SIDES to measure only some sides (floor,
-# bare, zemba, before, vim, fav).
+# qtfloor, bare, zemba, before, vim).
 set -eu
 build=$(cd "${1:-build}" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,9 +28,13 @@ out=${2:-$here/results}
 runs=${RUNS:-11}
 lat_keys=${LAT_KEYS:-200}
 cpu_keys=${CPU_KEYS:-2000}
-sweep_runs=${SWEEP_RUNS:-5}
+hold_ms=${HOLD_MS:-60}
+held_cpu_keys=${HELD_CPU_KEYS:-500}
+sweep_runs=${SWEEP_RUNS:-3}
 line_sizes=${LINE_SIZES:-100 1000 10000 100000 1000000}
-mini_sizes=${MINI_SIZES:-100 1000 10000 100000 1000000}
+# 500,000 lines of 60 bytes and CR LF are 31 MB, within the paste limit of 32 MiB.
+mini_sizes=${MINI_SIZES:-100 1000 10000 100000 500000}
+bare_line_max=${BARE_LINE_MAX:-100000}
 timer="$build/bench/xkeytimer"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -40,17 +50,8 @@ cd "$work" # Vim's swap files go here
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
 # keyboard, as Vim's hkmap takes them). No font is named: the main line has its design font,
 # the program's own Web Hebrew Monospace, as on a first start.
-config() { # config DIR [FAVOURITES_BYTES]
-    mkdir -p "$1/zemba"
-    printf '[Editor]\r\nKeyboard=English\r\n' >"$1/zemba/ZEMBA.INI"
-    if [ -n "${2:-}" ]; then
-        awk -v n="$2" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = "";
-            while (length(s) < 60) s = s w;
-            for (i = 0; i < n; i += 62) printf "%s\r\n", s }' >"$1/zemba/ZEMBA.FAV"
-    fi
-}
-config "$work/config"
-config "$work/config-fav" 1048576
+mkdir -p "$work/config/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
 export XDG_CONFIG_HOME="$work/config"
 
 # The key stream: the phonetic keys of the English keyboard, a space after every five, Enter
@@ -68,6 +69,7 @@ keystream 0 >"$work/keys-noenter"
 vim_cmd=(env LC_ALL=C xterm -fa 'DejaVu Sans Mono' -fs 11 -e vim -u NONE -N -i NONE -c 'set enc=latin1 fenc=latin1 hkmap hkmapp revins')
 bare_cmd=("$build/bench/bench_bare_window" 2000000)
 floor_cmd=("$build/bench/bench_xlib_floor")
+qtfloor_cmd=("$build/bench/bench_qt_floor")
 zemba_cmd=("$build/zemba")
 
 # xterm in the C locale shows Vim's Latin-1 bytes as Latin-1 letters, one glyph a byte (no
@@ -107,7 +109,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) p
 echo "== machine"
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(uname -sr)"
 echo "Qt $(pkg-config --modversion Qt6Core 2>/dev/null || echo '?'), $(vim --version | head -n1 | cut -d'(' -f1), xterm $(xterm -v)"
-echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "load average at start: $(cut -d' ' -f1-3 /proc/loadavg); $(taskset -pc $$ | sed 's/.*: /CPUs allowed: /')"
 echo "commit: $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo '?')${ZEMBA_BEFORE:+, before: $ZEMBA_BEFORE}"
 
 # ---- start-up alone (STARTUP_ONLY=1): bare and Zemba in turn, no keys; ZEMBA_BEFORE=PROGRAM
@@ -137,29 +139,45 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
 fi
 
 # ---- the main table: start-up, latency, CPU per key, image updates ----
-# SIDES chooses the sides measured (all by default: floor bare zemba before vim fav).
-side() { [[ " ${SIDES:-floor bare zemba before vim fav} " == *" $1 "* ]]; }
+# SIDES chooses the sides measured (all by default: floor qtfloor bare zemba before vim).
+side() { [[ " ${SIDES:-floor qtfloor bare zemba before vim} " == *" $1 "* ]]; }
+# A side's held row: the same keys, each held down for HOLD_MS (start-up and latency are the
+# main rows').
+held() { # NAME PREP -- COMMAND...
+    local name=$1 prep=$2
+    shift 3
+    [[ " ${HELD_SIDES:-floor qtfloor zemba vim} " == *" $name "* ]] || return 0
+    measure "$name-held" 0 "$held_cpu_keys" "$prep" --hold "$hold_ms" -- "$@"
+}
 raw="$out/main.txt"
 if [ -z "${REPORT_ONLY:-}" ] && [ "${MAIN:-1}" != 0 ]; then
 : >"$raw"
 for r in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
     dest="$raw"
     [ "$r" = 0 ] && dest=/dev/null
-    if side bare; then measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"; fi
+    if side bare; then
+        measure bare "$lat_keys" "$cpu_keys" "" -- "${bare_cmd[@]}" >>"$dest"
+        held bare "" -- "${bare_cmd[@]}" >>"$dest"
+    fi
     if side floor && [ -x "${floor_cmd[0]}" ]; then
         measure floor "$lat_keys" "$cpu_keys" "" -- "${floor_cmd[@]}" >>"$dest"
+        held floor "" -- "${floor_cmd[@]}" >>"$dest"
     fi
-    if side zemba; then measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"; fi
+    if side qtfloor; then
+        measure qtfloor "$lat_keys" "$cpu_keys" "" -- "${qtfloor_cmd[@]}" >>"$dest"
+        held qtfloor "" -- "${qtfloor_cmd[@]}" >>"$dest"
+    fi
+    if side zemba; then
+        measure zemba "$lat_keys" "$cpu_keys" "" -- "${zemba_cmd[@]}" >>"$dest"
+        held zemba "" -- "${zemba_cmd[@]}" >>"$dest"
+    fi
     if side before && [ -n "${ZEMBA_BEFORE:-}" ]; then
         measure zemba-before "$lat_keys" "$cpu_keys" "" -- "$ZEMBA_BEFORE" >>"$dest"
+        held zemba-before "" -- "$ZEMBA_BEFORE" >>"$dest"
     fi
-    if side vim; then measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"; fi
-    if side fav; then
-        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav 0 0 "" -- "${zemba_cmd[@]}" >>"$dest"
-        # Opening the favourites list (Alt+Down on it; Shift+Tab twice from the line reaches
-        # it), timed as the latency of the opening key.
-        XDG_CONFIG_HOME="$work/config-fav" measure zemba-fav-open 10 0 "S-Tab S-Tab" \
-            --latency-tokens "M-Down Escape" -- "${zemba_cmd[@]}" >>"$dest"
+    if side vim; then
+        measure vim "$lat_keys" "$cpu_keys" "i" -- "${vim_cmd[@]}" >>"$dest"
+        held vim "i" -- "${vim_cmd[@]}" >>"$dest"
     fi
 done
 echo "load average at end: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -172,18 +190,53 @@ spread() { # FILE SIDE NAME
         sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { if (!NR) print "-"; else print lo ".." hi }'
 }
 
+# The ratio of field NAME of side A to side B within each run (the k-th line of A beside the
+# k-th of B: measured minutes apart, so they share the machine's load of the moment), as the
+# median of the runs and the lowest..highest.
+run_ratio() { # FILE A B NAME
+    awk -v a="side=$2" -v b="side=$3" -v name="$4" '
+        function value(   i, kv) { if (/failed=1/) return "";
+            for (i = 2; i <= NF; i++) { split($i, kv, "="); if (kv[1] == name) return kv[2] }; return "" }
+        $1 == a { va[++na] = value() } $1 == b { vb[++nb] = value() }
+        END { for (k = 1; k <= na && k <= nb; k++) if (va[k] != "" && vb[k] + 0 > 0) print va[k] / vb[k] }' "$1" |
+        sort -g | awk '{ v[NR] = $1 } END { if (!NR) { print "-"; exit }
+            m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+            printf "%.2f (%.2f..%.2f)", m, v[1], v[NR] }'
+}
+
 table() {
+    local sides="floor qtfloor bare zemba zemba-before vim"
     echo "== medians of $runs alternating runs under Xvfb (lowest..highest below each)"
-    printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "" "Xlib floor" "bare Qt" "Zemba" "before" "Vim+xterm" "Z/bare" "Z/Vim" "Z/floor"
+    printf '%-22s %11s %11s %11s %11s %11s %11s %8s %8s %8s %8s\n' "" "Xlib floor" "Qt floor" "bare Qt" "Zemba" "before" "Vim+xterm" \
+        "Z/bare" "Z/Qtfl" "Z/Vim" "Z/Xlibfl"
+    row() { # SUFFIX FIELD
+        local m=() s=() side
+        for side in $sides; do
+            m+=("$(median "$raw" "$side$1" "$2")")
+            s+=("$(spread "$raw" "$side$1" "$2")")
+        done
+        printf '%-22s %11s %11s %11s %11s %11s %11s %8s %8s %8s %8s\n' "$2" "${m[@]}" "$(ratio "${m[3]}" "${m[2]}")" \
+            "$(ratio "${m[3]}" "${m[1]}")" "$(ratio "${m[3]}" "${m[5]}")" "$(ratio "${m[3]}" "${m[0]}")"
+        printf '%-22s %11s %11s %11s %11s %11s %11s\n' "" "${s[@]}"
+    }
     for f in startup_us startup_cpu_us rss_kb lat_med_us lat_p99_us lat_updates_per_key cpu_prog_us cpu_x_us cpu_us updates_per_key; do
-        l=$(median "$raw" floor $f); b=$(median "$raw" bare $f); z=$(median "$raw" zemba $f)
-        o=$(median "$raw" zemba-before $f); v=$(median "$raw" vim $f)
-        printf '%-26s %12s %12s %12s %12s %12s %10s %10s %10s\n' "$f" "$l" "$b" "$z" "$o" "$v" "$(ratio "$z" "$b")" "$(ratio "$z" "$v")" "$(ratio "$z" "$l")"
-        printf '%-26s %12s %12s %12s %12s %12s\n' "" "$(spread "$raw" floor $f)" "$(spread "$raw" bare $f)" "$(spread "$raw" zemba $f)" "$(spread "$raw" zemba-before $f)" "$(spread "$raw" vim $f)"
+        row "" $f
     done
-    e=$(median "$raw" zemba startup_us); f=$(median "$raw" zemba-fav startup_us)
-    echo "start-up with a 1 MiB favourites file: $f us (empty: $e us, ratio $(ratio "$f" "$e")); peak RSS $(median "$raw" zemba-fav rss_kb) KiB"
-    echo "opening the 1 MiB favourites list (Alt+Down), latency to its first image: $(median "$raw" zemba-fav-open lat_token0_med_us) us; closing it (Escape): $(median "$raw" zemba-fav-open lat_token1_med_us) us"
+    echo "== the same sides, each key held down for $hold_ms ms ($held_cpu_keys keys a run)"
+    for f in cpu_prog_us cpu_x_us cpu_us updates_per_key; do row -held $f; done
+    echo "== Zemba / bare Qt within each run: median (lowest..highest)"
+    for f in startup_us startup_cpu_us rss_kb; do printf '%-16s %s\n' $f "$(run_ratio "$raw" zemba bare $f)"; done
+    echo "== Zemba / Qt floor within each run: median (lowest..highest)"
+    printf '%-16s %s\n' lat_med_us "$(run_ratio "$raw" zemba qtfloor lat_med_us)"
+    echo "== CPU per key (program + X server), Zemba / side within each run: median (lowest..highest)"
+    printf '%-10s %-24s %-24s %-24s %-24s\n' "" "bare Qt" "Qt floor" "Vim+xterm" "Xlib floor"
+    for suffix in "" -held; do
+        label="keys whole"
+        [ -n "$suffix" ] && label="keys held"
+        printf '%-10s %-24s %-24s %-24s %-24s\n' "$label" "$(run_ratio "$raw" "zemba$suffix" "bare$suffix" cpu_us)" \
+            "$(run_ratio "$raw" "zemba$suffix" "qtfloor$suffix" cpu_us)" "$(run_ratio "$raw" "zemba$suffix" "vim$suffix" cpu_us)" \
+            "$(run_ratio "$raw" "zemba$suffix" "floor$suffix" cpu_us)"
+    done
 }
 table | tee "$out/main.table"
 
@@ -201,32 +254,41 @@ hebrew_lines() { # COUNT
     awk -v n="$1" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = ""; while (length(s) < 60) s = s w;
         for (i = 0; i < n; i++) printf "%s\r\n", s }'
 }
-clipboard() { # FILE
+# The long line goes on the clipboard as Unicode (UTF8_STRING), the Mini-edit's lines as the
+# Web Hebrew bytes themselves (STRING): as UTF-8 every Hebrew letter takes two bytes, and
+# 500,000 lines would be 55 MB, over the paste limit.
+clipboard() { # FILE UTF8_STRING|STRING
     if [ -n "$clip" ]; then kill "$clip" 2>/dev/null || true; wait "$clip" 2>/dev/null || true; fi
-    iconv -f ISO-8859-8 -t UTF-8 "$1" >"$1.utf8"
+    if [ "$2" = UTF8_STRING ]; then iconv -f ISO-8859-8 -t UTF-8 "$1" >"$1.clip"; else cp "$1" "$1.clip"; fi
     # -quiet keeps xclip in the foreground (it serves the clipboard until it is ended).
-    xclip -quiet -selection clipboard -t UTF8_STRING -i "$1.utf8" >/dev/null 2>&1 &
+    xclip -quiet -selection clipboard -t "$2" -i "$1.clip" >/dev/null 2>&1 &
     clip=$!
     sleep 0.3
 }
 keyfile="$work/keys-noenter"
 sweep_keys=${SWEEP_LAT_KEYS:-30}
 sweep_cpu=${SWEEP_CPU_KEYS:-300}
-if [ -z "${REPORT_ONLY:-}" ]; then
+# SWEEPS chooses the sweeps measured (both by default: line mini).
+sweep() { [[ " ${SWEEPS:-line mini} " == *" $1 "* ]]; }
+if [ -z "${REPORT_ONLY:-}" ] && sweep line; then
 : >"$out/line.txt"
 for size in $line_sizes; do
     LC_ALL=C hebrew_line "$size" | head -c "$size" >"$work/line"
-    clipboard "$work/line"
+    clipboard "$work/line" UTF8_STRING
     for r in $(seq "$sweep_runs"); do
         measure "zemba/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${zemba_cmd[@]}" >>"$out/line.txt"
-        measure "bare/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${bare_cmd[@]}" >>"$out/line.txt"
+        if [ "$size" -le "$bare_line_max" ]; then
+            measure "bare/$size" "$sweep_keys" "$sweep_cpu" "C-v wait:300" -- "${bare_cmd[@]}" >>"$out/line.txt"
+        fi
         measure "vim/$size" "$sweep_keys" "$sweep_cpu" "A" -- "${vim_cmd[@]}" "$work/line" >>"$out/line.txt"
     done
 done
+fi
+if [ -z "${REPORT_ONLY:-}" ] && sweep mini; then
 : >"$out/mini.txt"
 for size in $mini_sizes; do
     LC_ALL=C hebrew_lines "$size" >"$work/lines"
-    clipboard "$work/lines"
+    clipboard "$work/lines" STRING
     for r in $(seq "$sweep_runs"); do
         # Expand (Shift+Tab twice from the line, Space) opens the Mini-edit; Paste Rev (Alt+V)
         # loads the clipboard's lines into it (the keys then go to its text).

@@ -25,6 +25,10 @@
  * Image updates are counted per key in both phases: one update is one drawing request that
  * reached the screen (a damage report, however many rectangles it has).
  *
+ * --hold MS holds each key of the latency and CPU phases down for MS ms before letting it go
+ * (a typist's key is down for about 60 to 100 ms); without it press and release go out back
+ * to back. A held key's latency is still to the first image after its press; its CPU and
+ * image updates are those of the press and the release together.
  * --latency-tokens "T1 T2 ..." times these keys in turn instead of the key stream (M-Down,
  * Escape: opening and closing a list) and adds each one's median.
  * --before-exit CMD runs a shell command (a screenshot, say) before the program is ended.
@@ -58,7 +62,7 @@ static pid_t child;
 
 /* Image updates seen since the counter was last cleared, and when the last one came. */
 static long updates;
-static int64_t last_update_ns;
+static int64_t first_update_ns, last_update_ns;
 static xcb_window_t windows[64];
 static int window_count;
 static xcb_window_t mapped_last;
@@ -122,8 +126,8 @@ static void handle(xcb_generic_event_t* ev) {
         const xcb_damage_notify_event_t* d = (const xcb_damage_notify_event_t*)ev;
         /* The high bit says more rectangles of the same update follow. */
         if (!(d->level & 0x80)) {
-            ++updates;
             last_update_ns = now_ns();
+            if (++updates == 1) first_update_ns = last_update_ns;
         }
     } else if (type == XCB_MAP_NOTIFY) {
         const xcb_map_notify_event_t* m = (const xcb_map_notify_event_t*)ev;
@@ -216,19 +220,28 @@ static void fake(uint8_t type, xcb_keycode_t code) {
 
 enum { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
 
-static void press(xcb_keysym_t sym, int mods) {
+/* The key codes of a key being pressed: its modifiers, in the order pressed, then the key. */
+struct held {
+    xcb_keycode_t codes[4];
+    int count;
+};
+
+static struct held key_down(xcb_keysym_t sym, int mods) {
     int shift = 0;
     const xcb_keycode_t code = code_for(sym, &shift);
     int dummy;
-    xcb_keycode_t m[3];
-    int n = 0;
-    if (mods & MOD_CTRL) m[n++] = code_for(0xffe3, &dummy);             /* Control_L */
-    if (mods & MOD_ALT) m[n++] = code_for(0xffe9, &dummy);              /* Alt_L */
-    if ((mods & MOD_SHIFT) || shift) m[n++] = code_for(0xffe1, &dummy); /* Shift_L */
-    for (int i = 0; i < n; ++i) fake(XCB_KEY_PRESS, m[i]);
-    fake(XCB_KEY_PRESS, code);
-    fake(XCB_KEY_RELEASE, code);
-    for (int i = n - 1; i >= 0; --i) fake(XCB_KEY_RELEASE, m[i]);
+    struct held h = {{0}, 0};
+    if (mods & MOD_CTRL) h.codes[h.count++] = code_for(0xffe3, &dummy);             /* Control_L */
+    if (mods & MOD_ALT) h.codes[h.count++] = code_for(0xffe9, &dummy);              /* Alt_L */
+    if ((mods & MOD_SHIFT) || shift) h.codes[h.count++] = code_for(0xffe1, &dummy); /* Shift_L */
+    h.codes[h.count++] = code;
+    for (int i = 0; i < h.count; ++i) fake(XCB_KEY_PRESS, h.codes[i]);
+    xcb_flush(conn);
+    return h;
+}
+
+static void key_up(const struct held* h) {
+    for (int i = h->count - 1; i >= 0; --i) fake(XCB_KEY_RELEASE, h->codes[i]);
     xcb_flush(conn);
 }
 
@@ -239,13 +252,25 @@ static xcb_keysym_t sym_for_char(char c) {
 
 static long long cpu_of_tree(void);
 
+/* How long a key of the latency and CPU phases is held down, in ms; 0 sends its press and
+ * release back to back (they then reach the program together, and a program that repaints
+ * on both does so in one pass). */
+static int hold_ms;
+
 /* Sends a key and handles events until the first image update after it, at most `limit_s`
- * seconds; `sent` is when the key went out. Returns 0 when nothing was drawn in time. */
-static int press_until_drawn(xcb_keysym_t sym, int mods, int limit_s, int64_t* sent) {
+ * seconds; `sent` is when the key went out. A held key is let go `hold` ms after its press,
+ * the events meanwhile handled. Returns 0 when nothing was drawn in time. */
+static int press_until_drawn(xcb_keysym_t sym, int mods, int hold, int limit_s, int64_t* sent) {
     updates = 0;
     target_updates = 1;
     *sent = now_ns();
-    press(sym, mods);
+    const struct held h = key_down(sym, mods);
+    if (hold > 0) {
+        pump(*sent + (int64_t)hold * 1000000, NULL);
+        key_up(&h);
+        return updates > 0 || pump(*sent + limit_s * 1000000000LL, reached);
+    }
+    key_up(&h);
     return pump(*sent + limit_s * 1000000000LL, reached);
 }
 
@@ -290,7 +315,7 @@ static void prep_token(const char* tok, const char* next, int quiet_ms) {
     int mods;
     parse_token(tok, &sym, &mods);
     int64_t t0;
-    press_until_drawn(sym, mods, long_wait ? 600 : 2, &t0);
+    press_until_drawn(sym, mods, 0, long_wait ? 600 : 2, &t0);
     if (!long_wait) {
         settle(quiet_ms, 600000);
         return;
@@ -387,6 +412,8 @@ int main(int argc, char** argv) {
             quiet_ms = atoi(v), ++i;
         else if (!strcmp(a, "--cpu-quiet"))
             cpu_quiet_ms = atoi(v), ++i;
+        else if (!strcmp(a, "--hold"))
+            hold_ms = atoi(v), ++i;
         else if (!strcmp(a, "--start-quiet"))
             start_quiet_ms = atoi(v), ++i;
         else if (!strcmp(a, "--server-pid"))
@@ -489,12 +516,12 @@ int main(int argc, char** argv) {
             int mods = 0;
             if (token_count) parse_token(tokens[k % token_count], &sym, &mods);
             int64_t t0;
-            if (!press_until_drawn(sym, mods, 5, &t0)) {
+            if (!press_until_drawn(sym, mods, hold_ms, 5, &t0)) {
                 ++missed;
                 lat[k] = 5000000000LL;
                 continue;
             }
-            lat[k] = last_update_ns - t0;
+            lat[k] = first_update_ns - t0;
             settle(quiet_ms, 10000);
             total_updates += updates;
         }
@@ -524,7 +551,8 @@ int main(int argc, char** argv) {
         long total_updates = 0;
         for (int k = 0; k < cpu_keys; ++k) {
             int64_t t0;
-            if (!press_until_drawn(sym_for_char(keys[(size_t)k % nkeys]), 0, 5, &t0)) ++missed;
+            if (!press_until_drawn(sym_for_char(keys[(size_t)k % nkeys]), 0, hold_ms, 5, &t0))
+                ++missed;
             settle(cpu_quiet_ms, 10000);
             total_updates += updates;
         }

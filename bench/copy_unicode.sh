@@ -4,8 +4,9 @@
 # under Xvfb, lines are pasted into the Mini-edit with Paste Rev as a user would, and then
 # copied with the user's keys. Read from /proc: the growth of the peak resident memory
 # (VmHWM) over the copy, the time from the keys to the program's last CPU time for it (the
-# window's thread does the whole copy, so that is how long the window takes no input), and
-# the time until the clipboard process serves the copy. The copy is then read back from the
+# user waits that long: a long Copy Unicode is read on threads of its own while the window
+# waits, and the rest of the copy is made on the window's thread), and the time until the
+# clipboard process serves the copy. The copy is then read back from the
 # clipboard and its SHA-256 printed, to compare builds byte for byte.
 #
 #   bash bench/copy_unicode.sh PROGRAM LINES [KIND] [COMMAND]

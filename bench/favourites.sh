@@ -5,7 +5,7 @@
 # runs alternating under one Xvfb server, timed by bench/xkeytimer as outside.sh times a
 # start-up: to the first image of the program's window, the CPU time used by then and the peak
 # resident memory (VmHWM) at that moment. Each run also opens the long list (Alt+Down on it,
-# Shift+Tab twice from the line reaching it) and closes it again (Escape), timed from the key
+# Shift+Tab from the line reaching it) and closes it again (Escape), timed from the key
 # to the first image after it.
 #
 #   bash bench/favourites.sh BUILD [OUT]
@@ -58,7 +58,7 @@ for run in $(seq 0 "$runs"); do # run 0 warms the caches and is not counted
     for kind in empty long; do
         echo "side=$kind run=$run $(timed "$work/$kind" --latency 0 --cpu 0)" >>"$dest"
     done
-    echo "side=open run=$run $(timed "$work/long" --prep "S-Tab S-Tab" --latency 10 \
+    echo "side=open run=$run $(timed "$work/long" --prep "S-Tab" --latency 10 \
         --latency-tokens "M-Down Escape")" >>"$dest"
 done
 

@@ -7,6 +7,11 @@
 # resident memory (VmHWM) at that moment. Each run also opens the long list (Alt+Down on it,
 # Shift+Tab from the line reaching it) and closes it again (Escape), timed from the key
 # to the first image after it.
+# Then the file of the most phrases the limits allow: EMPTY_LINES empty lines (33,000,000 unless
+# told; a byte each, LF), whose start-up message says it would be too large saved with CR LF.
+# Its peak and resident memory are read from /proc at the message and once the message is
+# answered and the program has gone quiet, with the program's own at an empty file beside
+# them.
 #
 #   bash bench/favourites.sh BUILD [OUT]
 #
@@ -83,3 +88,32 @@ END {
   o = median("open", "lat_token0_med_us"); printf "| opening the list (Alt+Down) to its first image, us | | | %.0f | %.0f..%.0f | |\n", o, lo, hi
   c = median("open", "lat_token1_med_us"); printf "| closing it (Escape), us | | | %.0f | %.0f..%.0f | |\n", c, lo, hi
 }' "$out/favourites.txt" | tee "$out/favourites.table"
+
+# ---- the most phrases: a file of empty lines ----
+empty_lines=${EMPTY_LINES:-33000000}
+mkdir -p "$work/many/zemba"
+printf '[Editor]\r\nKeyboard=English\r\n' >"$work/many/zemba/ZEMBA.INI"
+head -c "$empty_lines" /dev/zero | tr '\0' '\n' >"$work/many/zemba/ZEMBA.FAV"
+export XDG_CONFIG_HOME="$work/many"
+"$prog" >/dev/null 2>&1 &
+app=$!
+for _ in $(seq 600); do
+    [ -n "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)" ] && break
+    sleep 0.1
+done
+quiet
+at_message="$(kb VmHWM) $(kb VmRSS)"
+xdotool key Return
+quiet
+after="$(kb VmHWM) $(kb VmRSS)"
+kill "$app" 2>/dev/null || true
+wait "$app" 2>/dev/null || true
+empty_kb=$(awk '$1 == "side=empty" { for (i = 2; i <= NF; i++) if ($i ~ /^rss_kb=/) { split($i, kv, "="); print kv[2] } }' \
+    "$out/favourites.txt" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+{
+    echo "== $empty_lines empty lines ($empty_lines bytes): peak and resident KiB; an empty file's peak at the first frame: $empty_kb KiB"
+    read -r hwm rss <<<"$at_message"
+    echo "at the message:      peak $hwm  resident $rss"
+    read -r hwm rss <<<"$after"
+    echo "after it, quiet:     peak $hwm  resident $rss  (resident less the empty file's: $(( (rss - empty_kb) * 1024 / empty_lines )).$(( (rss - empty_kb) * 10240 / empty_lines % 10 )) x the file)"
+} | tee "$out/favourites-empty-lines.table"

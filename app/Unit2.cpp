@@ -297,7 +297,7 @@ void THMain::FormCreate() {
 
         ui_->me->setText(QDir::toNativeSeparators(QCoreApplication::applicationFilePath()));
         const FileLocations files = programFiles();
-        ui_->fhand->setText(placeFile(QString::fromStdString(files.favourites)));
+        ui_->fhand->setText(favouritesAhead_.path); // placed as the window began
         ui_->IniFile->setText(placeFile(QString::fromStdString(files.options)));
         const ConfigFolder folder = configFolder();
         if (ui_->IniFile->text().isEmpty() || ui_->fhand->text().isEmpty())
@@ -871,11 +871,9 @@ void THMain::JustifyLength1Click() {
 void THMain::LoadFavourites() {
     favourites_ = FavouritesFile(favouritesPath());
     QString warning;
-    // The read begun at start-up, if it was of this file.
-    FavouritesRead read = favouritesAhead_.read.valid() && favouritesAhead_.path == favouritesPath()
-                              ? favouritesAhead_.read.get()
-                              : readFavourites(favouritesPath());
-    favouritesAhead_ = {};
+    // The read begun as the window was made, the first time; a later load reads again.
+    FavouritesRead read = favouritesAhead_.read.valid() ? favouritesAhead_.read.get()
+                                                        : readFavourites(favouritesPath());
     ui_->Favorites->setPhrases(favourites_.load(std::move(read), warning));
     if (!warning.isEmpty()) reportError(warning);
 }

@@ -198,8 +198,8 @@ TEST_F(MiniEditTest, CtrlShiftCCopiesEveryLineAsUnicodeInReadingOrder) {
 }
 
 // A long text is read for Copy Unicode while the window waits: meanwhile a command that does
-// not come from input (a screen reader's press) is not run, and Escape cancels the copy; let
-// be, the copy is the text's reading as ever.
+// not come from input (a screen reader's press or writing) is not run, and Escape cancels the
+// copy; let be, the copy is the text's reading as ever.
 TEST_F(MiniEditTest, ALongCopyUnicodeWaitsAndEscapeCancelsIt) {
     expand();
     std::string text;
@@ -207,16 +207,21 @@ TEST_F(MiniEditTest, ALongCopyUnicodeWaitsAndEscapeCancelsIt) {
         text += "!\xED\xE5\xEC\xF2 ,cba 321 \xED\xE5\xEC\xF9 \xED\xE5\xEC\xF9\r\n";
     m->setLogicalText(text);
     QGuiApplication::clipboard()->setText(u"before"_s);
+    const QByteArray line = c->Edit1->text();
     bool waited = false;
     QTimer::singleShot(0, m, [&] {
         waited = waiting();
         mc->Clear->click();
+        // A screen reader writing into the main line.
+        QAccessible::queryAccessibleInterface(c->Edit1)->editableTextInterface()->insertText(
+            0, u"x"_s);
         QTest::keyClick(mc->HebMemo, Qt::Key_Escape);
     });
     mc->CopyUnicode->trigger();
     EXPECT_TRUE(waited);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u"before"_s);
-    EXPECT_EQ(logical(), text); // Clear was not run
+    EXPECT_EQ(logical(), text);        // Clear was not run
+    EXPECT_EQ(c->Edit1->text(), line); // nor the writing
 
     mc->CopyUnicode->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),

@@ -26,8 +26,7 @@ xvfb=""
 source "$here/xvfb_session.sh"
 trap 'end_session "$work"' EXIT
 start_xvfb "$work"
-mkdir -p "$work/config/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+measured_options "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
 sides="bare zemba"

@@ -35,10 +35,7 @@ source "$here/xvfb_session.sh"
 trap 'end_session "$work"' EXIT
 start_xvfb "$work"
 
-for kind in empty long; do
-    mkdir -p "$work/$kind/zemba"
-    printf '[Editor]\r\nKeyboard=English\r\n' >"$work/$kind/zemba/ZEMBA.INI"
-done
+for kind in empty long; do measured_options "$work/$kind"; done
 : >"$work/empty/zemba/ZEMBA.FAV"
 # Hebrew words in Web Hebrew bytes and the phrase's number: no two phrases alike.
 awk -v n="$phrases" 'BEGIN { w = "\xf9\xec\xe5\xed "; s = ""; while (length(s) < 54) s = s w;
@@ -91,16 +88,9 @@ END {
 
 # ---- the most phrases: a file of empty lines ----
 empty_lines=${EMPTY_LINES:-33000000}
-mkdir -p "$work/many/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/many/zemba/ZEMBA.INI"
-head -c "$empty_lines" /dev/zero | tr '\0' '\n' >"$work/many/zemba/ZEMBA.FAV"
-export XDG_CONFIG_HOME="$work/many"
-"$prog" >/dev/null 2>&1 &
-app=$!
-for _ in $(seq 600); do
-    [ -n "$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1)" ] && break
-    sleep 0.1
-done
+mkdir -p "$work/config/zemba"
+head -c "$empty_lines" /dev/zero | tr '\0' '\n' >"$work/config/zemba/ZEMBA.FAV"
+start_measured "$work" "$prog"
 quiet
 at_message="$(kb VmHWM) $(kb VmRSS)"
 xdotool key Return

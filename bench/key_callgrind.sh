@@ -20,8 +20,7 @@ source "$here/xvfb_session.sh"
 trap 'end_session "$work" "$prog"' EXIT
 
 start_xvfb "$work"
-mkdir -p "$work/config/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+measured_options "$work/config"
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 
 valgrind --tool=callgrind --callgrind-out-file="$work/cg.out" \

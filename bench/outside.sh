@@ -50,8 +50,7 @@ cd "$work" # Vim's swap files go here
 # Zemba's options: the English keyboard (the keys typed are the phonetic keys of the English
 # keyboard, as Vim's hkmap takes them). No font is named: the main line has its design font,
 # the program's own Web Hebrew Monospace, as on a first start.
-mkdir -p "$work/config/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+measured_options "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
 # The key stream: the phonetic keys of the English keyboard, a space after every five, Enter

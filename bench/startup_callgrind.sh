@@ -18,8 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 trap 'end_session "$work" "$prog"' EXIT
 
 start_xvfb "$work"
-mkdir -p "$work/config/zemba"
-printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+measured_options "$work/config"
 export XDG_CONFIG_HOME="$work/config"
 
 valgrind --tool=callgrind --callgrind-out-file="$work/cg.%p" \

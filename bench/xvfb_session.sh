@@ -4,9 +4,11 @@
 #   start_xvfb WORK   starts the server with its files in WORK, exports DISPLAY and
 #                     XDG_RUNTIME_DIR (WORK/run) and sets `xvfb` to its process id (which
 #                     end_session ends). Programs started afterwards draw on it, not offscreen.
+#   measured_options CONFIG
+#                     writes into CONFIG/zemba the options file the measurements use (the
+#                     English keyboard, no font named); CONFIG is then an XDG_CONFIG_HOME.
 #   start_measured WORK PROGRAM
-#                     starts PROGRAM with the options file the measurements use (the English
-#                     keyboard, no font named) and folders of its own in WORK; sets `app` to its
+#                     starts PROGRAM with those options and folders of its own in WORK; sets `app` to its
 #                     process id and `win` to its window once that shows. Then:
 #                       kb FIELD   a memory field of /proc/PID/status (VmHWM, VmRSS), in kB
 #                       cpu        its CPU time so far (user + system, clock ticks)
@@ -44,10 +46,14 @@ end_session() {
     rm -rf "$work"
 }
 
+measured_options() {
+    mkdir -p "$1/zemba"
+    printf '[Editor]\r\nKeyboard=English\r\n' >"$1/zemba/ZEMBA.INI"
+}
+
 start_measured() {
     local work=$1 prog=$2
-    mkdir -p "$work/config/zemba"
-    printf '[Editor]\r\nKeyboard=English\r\n' >"$work/config/zemba/ZEMBA.INI"
+    measured_options "$work/config"
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
     "$prog" >/dev/null 2>&1 &
     app=$!

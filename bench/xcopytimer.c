@@ -40,6 +40,8 @@
 #include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
+#include "xkeys.h"
+
 static xcb_connection_t* conn;
 static xcb_window_t root, own_window;
 static xcb_atom_t clipboard, wm_pid, into;
@@ -89,37 +91,15 @@ static xcb_generic_event_t* next_event(int ms) {
 
 /* ---- keys ---- */
 
-static xcb_keycode_t min_code;
-static int codes, per_code;
-static xcb_keysym_t* syms;
-
-static void load_keymap(void) {
-    const xcb_setup_t* setup = xcb_get_setup(conn);
-    min_code = setup->min_keycode;
-    codes = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-        conn, xcb_get_keyboard_mapping(conn, min_code, (uint8_t)codes), NULL);
-    if (!r) die("no keyboard mapping");
-    per_code = r->keysyms_per_keycode;
-    const int n = xcb_get_keyboard_mapping_keysyms_length(r);
-    syms = malloc(sizeof *syms * (size_t)n);
-    memcpy(syms, xcb_get_keyboard_mapping_keysyms(r), sizeof *syms * (size_t)n);
-    free(r);
-}
-
+/* The key code that gives `sym`, and whether Shift is needed for it. */
 static xcb_keycode_t code_for(xcb_keysym_t sym, int* shift) {
-    for (int col = 0; col < 2 && col < per_code; ++col)
-        for (int i = 0; i < codes; ++i)
-            if (syms[i * per_code + col] == sym) {
-                *shift = col;
-                return (xcb_keycode_t)(min_code + i);
-            }
-    die("a key not on the keyboard");
-    return 0;
+    const xcb_keycode_t code = xkeys_code(sym, shift);
+    if (!code) die("a key not on the keyboard");
+    return code;
 }
 
 static void fake(uint8_t type, xcb_keycode_t code) {
-    xcb_test_fake_input(conn, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xkeys_fake(conn, type, code);
 }
 
 /* A token: a character, optionally after "ctrl+", "alt+" and "shift+". */
@@ -356,7 +336,7 @@ int main(int argc, char** argv) {
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
     xcb_xfixes_select_selection_input(conn, own_window, clipboard,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
-    load_keymap();
+    if (!xkeys_load(conn)) die("no keyboard mapping");
 
     child = fork();
     if (child < 0) die("cannot fork");

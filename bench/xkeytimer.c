@@ -55,6 +55,8 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "xkeys.h"
+
 static xcb_connection_t* conn;
 static xcb_window_t root;
 static uint8_t damage_event;
@@ -183,39 +185,17 @@ static void settle(int quiet_ms, int max_ms) {
 
 /* ---- keys ---- */
 
-static xcb_keycode_t min_code;
-static int codes, per_code;
-static xcb_keysym_t* syms;
-
-static void load_keymap(void) {
-    const xcb_setup_t* setup = xcb_get_setup(conn);
-    min_code = setup->min_keycode;
-    codes = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
-        conn, xcb_get_keyboard_mapping(conn, min_code, (uint8_t)codes), NULL);
-    if (!r) die("no keyboard mapping");
-    per_code = r->keysyms_per_keycode;
-    const int n = xcb_get_keyboard_mapping_keysyms_length(r);
-    syms = malloc(sizeof *syms * (size_t)n);
-    memcpy(syms, xcb_get_keyboard_mapping_keysyms(r), sizeof *syms * (size_t)n);
-    free(r);
-}
-
 /* The key code that gives `sym`, and whether Shift is needed for it. */
 static xcb_keycode_t code_for(xcb_keysym_t sym, int* shift) {
-    for (int col = 0; col < 2 && col < per_code; ++col)
-        for (int i = 0; i < codes; ++i)
-            if (syms[i * per_code + col] == sym) {
-                *shift = col;
-                return (xcb_keycode_t)(min_code + i);
-            }
+    const xcb_keycode_t code = xkeys_code(sym, shift);
+    if (code) return code;
     fprintf(stderr, "xkeytimer: no key for keysym 0x%x\n", sym);
     die("key not on the keyboard");
     return 0;
 }
 
 static void fake(uint8_t type, xcb_keycode_t code) {
-    xcb_test_fake_input(conn, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xkeys_fake(conn, type, code);
 }
 
 enum { MOD_SHIFT = 1, MOD_CTRL = 2, MOD_ALT = 4 };
@@ -451,7 +431,7 @@ int main(int argc, char** argv) {
     free(xcb_damage_query_version_reply(conn, xcb_damage_query_version(conn, 1, 1), NULL));
     ext = xcb_get_extension_data(conn, &xcb_test_id);
     if (!ext || !ext->present) die("no XTEST extension");
-    load_keymap();
+    if (!xkeys_load(conn)) die("no keyboard mapping");
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
     /* Raw rectangles on the root window: every drawing into any window is reported. */
